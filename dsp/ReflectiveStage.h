@@ -1,0 +1,17 @@
+#pragma once
+#include <array>
+#include <juce_dsp/juce_dsp.h>
+#include "LfoOscillator.h"
+// Placeholder until the stage is written.
+struct ReflectiveStage
+{
+    juce::SmoothedValue<float> amountSmoother;
+    float effectAmount = 0.0f;
+    int highPassOn = 0;
+    float sampleRate = 44100.0f, blockSize = 512.0f;
+    std::array<LfoOscillator, 4> oscillators {};
+    float amount = 0.0f;
+    std::array<float, 4> lfoRates {};
+    void prepare (float rate, float size) { sampleRate = rate; blockSize = size; }
+    void process (juce::dsp::AudioBlock<float>&) {}
+};
