@@ -20,8 +20,12 @@ endif()
 
 if (VANTREL_SANITIZERS)
     target_compile_options (vantrel_compiler_settings INTERFACE
-        -fsanitize=${VANTREL_SANITIZERS} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+        -fsanitize=${VANTREL_SANITIZERS} -fno-omit-frame-pointer -fno-sanitize-recover=all -g)
     target_link_options (vantrel_compiler_settings INTERFACE -fsanitize=${VANTREL_SANITIZERS})
+
+    # A checked build keeps JUCE's assertions in an optimised build and hands them to the current
+    # juce::Logger, so that tests and fuzzers can treat a failed assertion as a fault.
+    list (APPEND VANTREL_JUCE_DEFINITIONS JUCE_LOG_ASSERTIONS=1)
 endif()
 
 # JUCE's headers are treated as system headers so that -Wall -Wextra reports our code only.

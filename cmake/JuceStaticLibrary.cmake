@@ -13,4 +13,15 @@ function (vantrel_add_juce_library)
     target_include_directories (${ARG_NAME} SYSTEM INTERFACE $<TARGET_PROPERTY:${ARG_NAME},INCLUDE_DIRECTORIES>)
     target_compile_definitions (${ARG_NAME} INTERFACE $<TARGET_PROPERTY:${ARG_NAME},COMPILE_DEFINITIONS>)
     set_target_properties (${ARG_NAME} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+    # Debian's JUCE takes libpng and libjpeg from the system; targets made by juce_add_* get them, this one
+    # must ask for them.
+    if (TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+        target_link_libraries (${ARG_NAME} PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    endif()
+
+    # The VST3 SDK's fstring.cpp trips -Wstringop-overflow in g++ 12's link-time optimiser; it is not our code.
+    if (CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_link_options (${ARG_NAME} INTERFACE -Wno-stringop-overflow)
+    endif()
 endfunction()

@@ -1,0 +1,195 @@
+// vantrel-host: a small command-line VST3 host. It loads a bundle through JUCE's VST3 hosting, prints what a
+// DAW would show of it, sets parameters by name and renders a WAV file (or its own test signal) through it.
+
+#include <iostream>
+
+#include "OfflineRenderer.h"
+#include "PluginLoader.h"
+#include "PluginReport.h"
+
+namespace
+{
+    struct Options
+    {
+        juce::File plugin = PluginLoader::defaultInstalledBundle();
+        juce::File input;
+        juce::File output = juce::File::getCurrentWorkingDirectory().getChildFile ("vantrel-output.wav");
+        juce::File loadState;
+        juce::File saveState;
+        juce::StringPairArray parameters { false };
+        juce::StringArray parameterOrder;
+        double sampleRate = 48000.0;
+        int blockSize = 512;
+        bool render = true;
+    };
+
+    void printUsage()
+    {
+        std::cout << "usage: vantrel-host [options]\n"
+                     "  --plugin PATH        the .vst3 bundle (default: " << PluginLoader::defaultInstalledBundle().getFullPathName() << ")\n"
+                     "  --input FILE.wav     audio to process (default: the built-in test signal)\n"
+                     "  --output FILE.wav    where to write the result (default: vantrel-output.wav)\n"
+                     "  --set NAME=VALUE     set a parameter by name from its value text, e.g. --set Mode=Swirl --set Mix=0.5\n"
+                     "  --sample-rate HZ     rate of the built-in signal (default 48000)\n"
+                     "  --block-size N       samples per block (default 512)\n"
+                     "  --load-state FILE    restore a saved plug-in state before rendering\n"
+                     "  --save-state FILE    save the plug-in state after rendering\n"
+                     "  --no-render          only print the plug-in's description\n";
+    }
+
+    bool parseOptions (const juce::StringArray& args, Options& options)
+    {
+        for (int i = 0; i < args.size(); ++i)
+        {
+            const auto& arg = args[i];
+            const auto hasValue = i + 1 < args.size();
+            const auto next = [&] { return args[++i]; };
+            const auto file = [&] { return juce::File::getCurrentWorkingDirectory().getChildFile (next()); };
+
+            if (arg == "--help" || arg == "-h")
+                return false;
+            if (arg == "--no-render")
+                options.render = false;
+            else if (! hasValue)
+            {
+                std::cerr << "Missing value or unknown option: " << arg << "\n";
+                return false;
+            }
+            else if (arg == "--plugin")
+                options.plugin = file();
+            else if (arg == "--input")
+                options.input = file();
+            else if (arg == "--output")
+                options.output = file();
+            else if (arg == "--load-state")
+                options.loadState = file();
+            else if (arg == "--save-state")
+                options.saveState = file();
+            else if (arg == "--sample-rate")
+                options.sampleRate = next().getDoubleValue();
+            else if (arg == "--block-size")
+                options.blockSize = next().getIntValue();
+            else if (arg == "--set")
+            {
+                const auto assignment = next();
+                const auto name = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
+                options.parameters.set (name, assignment.fromFirstOccurrenceOf ("=", false, false).trim());
+                options.parameterOrder.add (name);
+            }
+            else
+            {
+                std::cerr << "Unknown option: " << arg << "\n";
+                return false;
+            }
+        }
+
+        return options.sampleRate >= 8000.0 && options.blockSize > 0;
+    }
+
+    void print (const juce::StringArray& lines)
+    {
+        for (const auto& line : lines)
+            std::cout << line << "\n";
+    }
+
+    int run (const Options& options)
+    {
+        juce::AudioBuffer<float> audio;
+        auto sampleRate = options.sampleRate;
+        juce::String error;
+
+        if (options.input != juce::File() && ! readWav (options.input, audio, sampleRate, error))
+        {
+            std::cerr << error << "\n";
+            return 1;
+        }
+
+        PluginLoader loader;
+        auto plugin = loader.load (options.plugin, sampleRate, options.blockSize, error);
+
+        if (plugin == nullptr)
+        {
+            std::cerr << "Cannot load " << options.plugin.getFullPathName() << ": " << error << "\n";
+            return 1;
+        }
+
+        if (options.loadState != juce::File())
+        {
+            juce::MemoryBlock state;
+            if (! options.loadState.loadFileAsData (state))
+            {
+                std::cerr << "Cannot read " << options.loadState.getFullPathName() << "\n";
+                return 1;
+            }
+            plugin->setStateInformation (state.getData(), (int) state.getSize());
+        }
+
+        for (const auto& name : options.parameterOrder)
+        {
+            if (! setParameterFromText (*plugin, name, options.parameters[name]))
+            {
+                std::cerr << "No parameter named " << name << "\n";
+                return 1;
+            }
+        }
+
+        print (describePlugin (*plugin));
+
+        int result = 0;
+
+        if (options.render)
+        {
+            if (options.input == juce::File())
+                audio = makeDefaultSignal (sampleRate);
+
+            const auto inputLevels = measureLevels (audio);
+            renderInPlace (*plugin, audio, options.blockSize);
+            const auto outputLevels = measureLevels (audio);
+
+            std::cout << "Input:  " << (options.input == juce::File() ? "built-in test signal" : options.input.getFullPathName())
+                      << ", " << inputLevels.describe() << "\n";
+            std::cout << "Output: " << options.output.getFullPathName() << ", " << outputLevels.describe() << "\n";
+
+            if (! writeWav (options.output, audio, sampleRate, error))
+            {
+                std::cerr << error << "\n";
+                result = 1;
+            }
+
+            if (! outputLevels.allFinite)
+                result = 1;
+        }
+
+        if (options.saveState != juce::File())
+        {
+            juce::MemoryBlock state;
+            plugin->getStateInformation (state);
+            if (! options.saveState.replaceWithData (state.getData(), state.getSize()))
+            {
+                std::cerr << "Cannot write " << options.saveState.getFullPathName() << "\n";
+                result = 1;
+            }
+        }
+
+        plugin->releaseResources();
+        return result;
+    }
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    Options options;
+    if (! parseOptions (args, options))
+    {
+        printUsage();
+        return 2;
+    }
+
+    return run (options);
+}
