@@ -1,6 +1,7 @@
 #include "TemplateProcessor.h"
 
 #include "ParameterIds.h"
+#include "StateTree.h"
 
 namespace
 {
@@ -106,7 +107,9 @@ void TemplateProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return;
 
-    apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    auto newState = juce::ValueTree::fromXml (*xml);
+    StateTree::addMissingParameters (apvts, newState);
+    apvts.replaceState (newState);
 }
 
 bool TemplateProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
