@@ -12,8 +12,8 @@ namespace
     constexpr float barBottom = 94.0f, footerTop = 351.0f;
 
     // Where the editor's controls land on the face (its layouts at this size).
-    const juce::Rectangle<float> presetSlot (163.0f, 21.0f, 367.0f, 51.0f);
-    const juce::Rectangle<float> modeSlot (45.0f, 132.0f, 148.0f, 34.0f);
+    const juce::Rectangle<float> presetSlot (163.0f, 23.0f, 367.0f, 51.0f);
+    const juce::Rectangle<float> modeSlot (45.0f, 133.0f, 148.0f, 34.0f);
 
     struct KnobPlace
     {
@@ -89,12 +89,14 @@ namespace
     };
 
     //==============================================================================
-    void paintTopBar (Canvas& face)
+    void paintTopBar (Canvas& face, const BrushedGrain& grain)
     {
-        face.paint (rectangleMask ({ 0.0f, 0.0f, (float) faceWidth, barBottom }), [] (float x, float y)
-                    {
-                        const auto t = y / barBottom;
-                        return Tone::grey (60.0f - 16.0f * t + 0.9f * hashNoise (5, (int) x, (int) y)); });
+        // dark anodised metal: the panel's brushing, much fainter
+        const auto anodised = [&grain] (float x, float y)
+        {
+            return Tone::grey (60.0f - 16.0f * y / barBottom + 0.3f * grain.at ((int) x, (int) y));
+        };
+        face.paint (rectangleMask ({ 0.0f, 0.0f, (float) faceWidth, barBottom }), anodised);
 
         // a crisp dark seam where the bar meets the panel
         face.paint (rectangleMask ({ 0.0f, barBottom - 1.0f, (float) faceWidth, 1.0f }), Tone::grey (22.0f));
@@ -102,37 +104,79 @@ namespace
 
     void paintLogo (Canvas& face)
     {
-        // an ink blot: a few merged drops with satellites, as one smooth implicit outline
+        // an ink splash: a round core with arms thrown out from it, each thinning into a loose droplet; the
+        // drops merge into one smooth outline, and each drop's field ends at about twice its visible radius
         struct Drop
         {
-            float x, y, r;
+            float x, y, radius;
         };
 
-        static const Drop drops[] = { { 31.0f, 30.0f, 13.5f }, { 22.5f, 22.0f, 8.5f }, { 40.0f, 37.5f, 9.0f }, { 39.0f, 20.5f, 7.0f }, { 23.0f, 39.5f, 7.5f }, { 51.0f, 13.0f, 3.2f }, { 11.5f, 48.5f, 2.9f }, { 53.0f, 47.0f, 2.6f }, { 10.5f, 15.0f, 2.2f }, { 45.0f, 53.5f, 2.1f }, { 31.0f, 9.0f, 2.0f } };
+        struct Arm
+        {
+            float degrees, length, width;
+        };
 
-        const auto blot = Mask::fromField (faceWidth, faceHeight, 6, [] (float x, float y)
-                                           {
-                                               if (x > 64.0f || y > 64.0f)
-                                                   return -1.0f;
+        static const Arm arms[] = { { 14.0f, 1.00f, 1.00f }, { 83.0f, 0.62f, 0.90f }, { 141.0f, 0.90f, 1.05f }, { 205.0f, 0.58f, 0.85f }, { 246.0f, 0.95f, 0.95f }, { 312.0f, 0.72f, 0.90f } };
 
-                                               auto field = 0.0f;
+        const juce::Point<float> core (32.0f, 31.5f);
+        std::vector<Drop> drops { { core.x, core.y, 13.0f }, { core.x - 4.5f, core.y - 3.5f, 8.5f }, { core.x + 4.5f, core.y + 4.5f, 8.0f } };
 
-                                               for (const auto& d : drops)
-                                               {
-                                                   const auto dx = x - d.x, dy = y - d.y;
-                                                   field += d.r * d.r / (dx * dx + dy * dy + 1.0e-3f);
-                                               }
+        for (const auto& arm : arms)
+        {
+            const auto angle = juce::degreesToRadians (arm.degrees);
+            const auto reachOut = [&] (float distance)
+            { return core.getPointOnCircumference (distance, angle); };
 
-                                               return field - 1.0f; });
+            // a tapering neck, a round bulb at its end, and a loose droplet beyond the longer arms
+            for (int k = 0; k < 3; ++k)
+            {
+                const auto at = reachOut (11.0f + 3.8f * (float) k * arm.length);
+                drops.push_back ({ at.x, at.y, (3.8f - 0.85f * (float) k) * arm.width });
+            }
+
+            const auto bulb = reachOut (11.0f + 10.5f * arm.length);
+            drops.push_back ({ bulb.x, bulb.y, 2.9f * arm.width });
+
+            if (arm.length > 0.85f)
+            {
+                const auto droplet = core.getPointOnCircumference (26.5f, angle + 0.22f);
+                drops.push_back ({ droplet.x, droplet.y, 2.1f * arm.width });
+            }
+        }
+
+        constexpr float threshold = 0.3f;
+        const auto reach = 1.0f / std::sqrt (1.0f - std::sqrt (threshold)); // visible radius -> support radius
+
+        const auto splash = [reach, &drops] (float x, float y)
+        {
+            if (x > 66.0f || y > 66.0f)
+                return -1.0f;
+
+            auto field = 0.0f;
+
+            for (const auto& d : drops)
+            {
+                const auto support = d.radius * reach;
+                const auto q = ((x - d.x) * (x - d.x) + (y - d.y) * (y - d.y)) / (support * support);
+
+                if (q < 1.0f)
+                    field += (1.0f - q) * (1.0f - q);
+            }
+
+            return field - threshold;
+        };
+        const auto blot = Mask::fromField (faceWidth, faceHeight, 6, splash);
 
         face.paint (blot.shifted (0.0f, 1.5f).blurred (1.5f).minus (blot), Tone::grey (0.0f, 120.0f));
-        face.paint (blot, [] (float x, float y)
-                    {
-                        const auto d = std::hypot (x - 24.0f, y - 20.0f);
-                        return Tone::grey (13.0f + 10.0f * juce::jlimit (0.0f, 1.0f, 1.0f - d / 30.0f)); });
+        const auto ink = [] (float x, float y)
+        {
+            const auto d = std::hypot (x - 24.0f, y - 21.0f);
+            return Tone::grey (12.0f + 12.0f * juce::jlimit (0.0f, 1.0f, 1.0f - d / 26.0f));
+        };
+        face.paint (blot, ink);
 
-        // the wet sheen: a lit rim along the upper edges
-        face.paint (blot.minus (blot.shifted (0.0f, 1.0f)), Tone::grey (255.0f, 40.0f));
+        // the wet sheen: light along the upper-left edges, inside the outline
+        face.paint (blot.minus (blot.shifted (1.0f, 1.2f)), Tone::grey (255.0f, 58.0f));
     }
 
     void paintPresetSlot (Canvas& face)
@@ -145,11 +189,7 @@ namespace
         face.paint (outline.shifted (0.0f, 1.0f).minus (outline), Tone::grey (255.0f, 34.0f));
         face.paint (outline.minus (slot), Tone { 44.0f, 52.0f, 66.0f });
 
-        face.paint (slot, [] (float, float y)
-                    {
-                        const auto t = (y - presetSlot.getY()) / presetSlot.getHeight();
-                        return Tone::grey (206.0f + 14.0f * t); });
-
+        face.paint (slot, verticalRamp (presetSlot.getY(), presetSlot.getBottom(), 206.0f, 220.0f));
         face.paint (slot.inverted().shifted (0.0f, 2.5f).blurred (3.0f).times (slot), Tone::grey (0.0f, 150.0f));
     }
 
@@ -157,22 +197,26 @@ namespace
     {
         const juce::Rectangle<float> panel (0.0f, barBottom, (float) faceWidth, footerTop - barBottom);
 
-        face.paint (rectangleMask (panel), [&grain] (float x, float y)
-                    {
-                        const auto t = (y - barBottom) / (footerTop - barBottom);
-                        // a broad soft reflection across the brushing, brightest left of the middle
-                        const auto sheen = 5.0f * std::cos ((x / (float) faceWidth - 0.38f) * 3.4f);
-                        return Tone::grey (199.0f - 10.0f * t + sheen + grain.at ((int) x, (int) y)); });
+        const auto brushed = [&grain] (float x, float y)
+        {
+            const auto t = (y - barBottom) / (footerTop - barBottom);
+            // a broad soft reflection across the brushing, brightest left of the middle
+            const auto sheen = 5.0f * std::cos ((x / (float) faceWidth - 0.38f) * 3.4f);
+            return Tone::grey (199.0f - 10.0f * t + sheen + grain.at ((int) x, (int) y));
+        };
+        face.paint (rectangleMask (panel), brushed);
 
         // the bar casts a short shadow onto the panel; the panel's own top edge is lit
-        face.shade ([] (float, float y)
-                    {
-                        if (y < barBottom || y > footerTop)
-                            return 1.0f;
+        const auto shadowAndFall = [] (float, float y)
+        {
+            if (y < barBottom || y > footerTop)
+                return 1.0f;
 
-                        const auto underBar = 1.0f - 0.22f * std::exp (-(y - barBottom) / 2.5f);
-                        const auto lowerEdge = 1.0f - 0.36f * smoothStep (footerTop - 34.0f, footerTop, y) * smoothStep (footerTop - 34.0f, footerTop, y);
-                        return underBar * lowerEdge; });
+            const auto underBar = 1.0f - 0.22f * std::exp (-(y - barBottom) / 2.5f);
+            const auto fall = smoothStep (footerTop - 34.0f, footerTop, y);
+            return underBar * (1.0f - 0.36f * fall * fall);
+        };
+        face.shade (shadowAndFall);
 
         face.paint (rectangleMask ({ 0.0f, barBottom, (float) faceWidth, 1.0f }), Tone::grey (255.0f, 60.0f));
     }
@@ -185,10 +229,7 @@ namespace
 
         face.paint (outline.shifted (0.0f, 1.0f).minus (outline), Tone::grey (255.0f, 150.0f));
         face.paint (outline.minus (slot), Tone::grey (62.0f));
-        face.paint (slot, [] (float, float y)
-                    {
-                        const auto t = (y - modeSlot.getY()) / modeSlot.getHeight();
-                        return Tone::grey (216.0f + 16.0f * t); });
+        face.paint (slot, verticalRamp (modeSlot.getY(), modeSlot.getBottom(), 216.0f, 232.0f));
         face.paint (slot.inverted().shifted (0.0f, 2.0f).blurred (2.5f).times (slot), Tone::grey (0.0f, 120.0f));
     }
 
@@ -223,23 +264,23 @@ namespace
         face.paint (discMask (c.translated (0.0f, outer * 0.14f), outer).blurred (outer * 0.16f).minus (body), Tone::grey (0.0f, 80.0f));
 
         // the skirt: lit from above, with fine grip ridges
-        face.paint (body, [c, outer] (float x, float y)
-                    {
-                        const auto dy = (y - c.y) / outer;
-                        const auto angle = std::atan2 (y - c.y, x - c.x);
-                        const auto ridges = 3.5f * std::sin (angle * 72.0f);
-                        return Tone::grey (60.0f - 26.0f * dy + ridges); });
+        const auto skirt = [c, outer] (float x, float y)
+        {
+            const auto ridges = 3.5f * std::sin (std::atan2 (y - c.y, x - c.x) * 72.0f);
+            return Tone::grey (60.0f - 26.0f * (y - c.y) / outer + ridges);
+        };
+        face.paint (body, skirt);
 
         // the cap sits a step lower: a dark groove, then a face with a turned, conical sheen
         face.paint (discMask (c, cap + 1.2f).minus (capMask), Tone::grey (10.0f, 230.0f));
-        face.paint (capMask, [c, cap] (float x, float y)
-                    {
-                        const auto dx = x - c.x, dy = y - c.y;
-                        const auto radius = std::sqrt (dx * dx + dy * dy);
-                        const auto angle = std::atan2 (dy, dx);
-                        const auto cone = 11.0f * std::cos (2.0f * (angle + 0.55f));
-                        const auto turned = 1.6f * hashNoise (71, (int) (radius * 3.0f), 0);
-                        return Tone::grey (44.0f + cone + turned - 6.0f * dy / cap); });
+        const auto capFace = [c, cap] (float x, float y)
+        {
+            const auto dx = x - c.x, dy = y - c.y;
+            const auto cone = 11.0f * std::cos (2.0f * (std::atan2 (dy, dx) + 0.55f));
+            const auto turned = 1.6f * hashNoise (71, (int) (std::sqrt (dx * dx + dy * dy) * 3.0f), 0);
+            return Tone::grey (44.0f + cone + turned - 6.0f * dy / cap);
+        };
+        face.paint (capMask, capFace);
 
         // light catches the cap's lower rim (the step faces up) and the skirt's upper edge
         face.paint (capMask.minus (capMask.shifted (0.0f, -1.0f)), Tone::grey (255.0f, 46.0f));
@@ -250,18 +291,13 @@ namespace
     {
         const auto ink = Mask::fromPath (lettering.makeLine (text, capHeight, centreBaseline.x, centreBaseline.y, 0.04f), faceWidth, faceHeight);
         face.paint (ink.shifted (0.0f, 1.0f).minus (ink), Tone::grey (255.0f, 130.0f));
-        face.paint (ink, [centreBaseline, capHeight] (float, float y)
-                    {
-                        const auto t = juce::jlimit (0.0f, 1.0f, (y - (centreBaseline.y - capHeight)) / capHeight);
-                        return Tone::grey (57.0f - 14.0f * t); });
+        face.paint (ink, verticalRamp (centreBaseline.y - capHeight, centreBaseline.y, 57.0f, 43.0f));
     }
 
     void paintFooter (Canvas& face)
     {
-        face.paint (rectangleMask ({ 0.0f, footerTop, (float) faceWidth, (float) faceHeight - footerTop }), [] (float x, float y)
-                    {
-                        const auto t = (y - footerTop) / ((float) faceHeight - footerTop);
-                        return Tone::grey (21.0f - 6.0f * t + 0.6f * hashNoise (9, (int) x, (int) y)); });
+        face.paint (rectangleMask ({ 0.0f, footerTop, (float) faceWidth, (float) faceHeight - footerTop }),
+                    verticalRamp (footerTop, (float) faceHeight, 21.0f, 15.0f));
 
         face.paint (rectangleMask ({ 0.0f, footerTop, (float) faceWidth, 1.0f }), Tone::grey (6.0f));
         face.paint (rectangleMask ({ 0.0f, footerTop + 1.0f, (float) faceWidth, 1.0f }), Tone::grey (34.0f));
@@ -273,7 +309,7 @@ juce::Image paintWindowFace (const Lettering& lettering)
     Canvas face (faceWidth, faceHeight, Tone::grey (0.0f));
     const BrushedGrain grain;
 
-    paintTopBar (face);
+    paintTopBar (face, grain);
     paintLogo (face);
     paintPresetSlot (face);
     paintPanel (face, grain);

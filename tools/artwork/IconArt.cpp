@@ -8,16 +8,6 @@ namespace artwork::icons
 {
 namespace
 {
-    // Vertical sheen over a shape: lighter at the top, darker at the bottom, averaging the base grey.
-    Canvas::ToneAt verticalSheen (float grey, float top, float bottom, float spread)
-    {
-        return [=] (float, float y)
-        {
-            const auto t = juce::jlimit (0.0f, 1.0f, (y - top) / (bottom - top));
-            return Tone::grey (grey + spread * (0.5f - t));
-        };
-    }
-
     juce::Path makeStar (juce::Point<float> centre, float outerRadius, float waist, float tiltRadians)
     {
         // four tips joined by curves that bow towards the centre, which keeps the arms slim
@@ -50,8 +40,8 @@ juce::Image paintTitle (const Lettering& lettering, const juce::String& word)
     const auto ink = Mask::fromPath (words, width, height);
 
     Canvas canvas (width, height);
-    canvas.paint (ink.shifted (0.0f, 1.0f).minus (ink).blurred (0.0f), Tone::grey (255.0f, 130.0f));
-    canvas.paint (ink, verticalSheen (50.0f, 6.0f, 23.0f, 14.0f));
+    canvas.paint (ink.shifted (0.0f, 1.0f).minus (ink), Tone::grey (255.0f, 130.0f));
+    canvas.paint (ink, verticalRamp (6.0f, 23.0f, 57.0f, 43.0f));
     return canvas.toImage (juce::Image::ARGB);
 }
 
@@ -76,7 +66,7 @@ juce::Image paintSave (float grey)
     const auto face = keyMask.minus (symbolMask);
 
     Canvas canvas (width, height);
-    canvas.paint (face, verticalSheen (grey, key.getY(), key.getBottom(), 16.0f));
+    canvas.paint (face, verticalRamp (key.getY(), key.getBottom(), grey + 8.0f, grey - 8.0f));
 
     // a thin lit rim along the key's top edge and inside the cut-out's lower edges
     const auto rim = keyMask.minus (keyMask.shifted (0.0f, 1.0f)).times (face);
@@ -97,7 +87,7 @@ juce::Image paintScroll (bool pointsUp, float grey)
     const auto shape = Mask::fromPath (triangle.createPathWithRoundedCorners (2.0f), width, height);
 
     Canvas canvas (width, height);
-    canvas.paint (shape, verticalSheen (grey, 6.5f, 22.5f, 14.0f));
+    canvas.paint (shape, verticalRamp (6.5f, 22.5f, grey + 7.0f, grey - 7.0f));
     return canvas.toImage (juce::Image::ARGB);
 }
 
@@ -110,11 +100,18 @@ juce::Image paintStar (float grey)
     Canvas canvas (width, height);
     const auto isLight = grey > 128.0f;
 
-    // a dark star is pressed into the metal (lit edge below); a light one stands on it (soft shadow)
+    // a dark star is pressed into the metal (lit edge below); a light one stands on it, edged and shadowed
+    // so that it still reads on the light panel
     if (isLight)
-        canvas.paint (shape.shifted (0.0f, 1.0f).blurred (1.0f), Tone::grey (0.0f, 95.0f));
+    {
+        const auto edge = Mask::fromPath (makeStar ({ 26.5f, 20.0f }, 17.6f, 4.6f, juce::degreesToRadians (12.0f)), width, height);
+        canvas.paint (edge.shifted (0.0f, 1.0f).blurred (1.2f), Tone::grey (0.0f, 90.0f));
+        canvas.paint (edge, Tone::grey (grey * 0.42f, 200.0f));
+    }
     else
+    {
         canvas.paint (shape.shifted (0.0f, 1.0f).minus (shape), Tone::grey (255.0f, 120.0f));
+    }
 
     canvas.paint (shape, Tone::grey (grey));
     return canvas.toImage (juce::Image::ARGB);
@@ -133,13 +130,15 @@ juce::Image paintLatch (bool on)
     const auto knob = Mask::fromPath (knobShape, width, height);
 
     Canvas canvas (width, height);
-    canvas.paint (track, verticalSheen (46.0f, 2.0f, 13.0f, -16.0f));
+    canvas.paint (track, verticalRamp (2.0f, 13.0f, 38.0f, 54.0f));
     canvas.paint (track.inverted().shifted (0.0f, 1.5f).blurred (1.0f).times (track), Tone::grey (0.0f, 150.0f));
     canvas.paint (knob.shifted (0.0f, 1.0f).blurred (1.0f).minus (knob), Tone::grey (0.0f, 110.0f));
-    canvas.paint (knob, [knobCentre] (float x, float y)
-                  {
-                      const auto lit = juce::jlimit (0.0f, 1.0f, 0.5f - ((y - knobCentre.y) + 0.3f * (x - knobCentre.x)) / 13.0f);
-                      return Tone::grey (200.0f + 40.0f * lit); });
+    const auto litFromAbove = [knobCentre] (float x, float y)
+    {
+        const auto lit = juce::jlimit (0.0f, 1.0f, 0.5f - ((y - knobCentre.y) + 0.3f * (x - knobCentre.x)) / 13.0f);
+        return Tone::grey (200.0f + 40.0f * lit);
+    };
+    canvas.paint (knob, litFromAbove);
     return canvas.toImage (juce::Image::ARGB);
 }
 

@@ -7,7 +7,6 @@
 #include "BackgroundArt.h"
 #include "IconArt.h"
 
-#include <functional>
 #include <iostream>
 #include <vector>
 
@@ -18,48 +17,31 @@ const char* const defaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bol
 struct Picture
 {
     const char* fileName;
-    std::function<juce::Image()> paint;
+    juce::Image image;
 };
 
-std::vector<Picture> listPictures (const artwork::Lettering& lettering)
+std::vector<Picture> paintPictures (const artwork::Lettering& lettering)
 {
     using namespace artwork;
 
     return {
-        { "VantrelUI.png", [&]
-          { return paintWindowFace (lettering); } },
-        { "VantrelUI_Title_Vantrel.png", [&]
-          { return icons::paintTitle (lettering, "Vantrel"); } },
-        { "VantrelUI_Title_Reflective.png", [&]
-          { return icons::paintTitle (lettering, "Reflective"); } },
-        { "VantrelUI_Title_Choral.png", [&]
-          { return icons::paintTitle (lettering, "Chorus"); } },
-        { "VantrelUI_Title_Swirl.png", [&]
-          { return icons::paintTitle (lettering, "Swirl"); } },
-        { "VantrelUIButtons_Save_Default.png", []
-          { return icons::paintSave (176.0f); } },
-        { "VantrelUIButtons_Save_Over.png", []
-          { return icons::paintSave (206.0f); } },
-        { "VantrelUIButtons_ScrollUp_Default.png", []
-          { return icons::paintScroll (true, 183.0f); } },
-        { "VantrelUIButtons_ScrollUp_Over.png", []
-          { return icons::paintScroll (true, 213.0f); } },
-        { "VantrelUIButtons_ScrollDown_Default.png", []
-          { return icons::paintScroll (false, 183.0f); } },
-        { "VantrelUIButtons_ScrollDown_Over.png", []
-          { return icons::paintScroll (false, 213.0f); } },
-        { "VantrelUIButtons_Vantrel_Default.png", []
-          { return icons::paintStar (44.0f); } },
-        { "VantrelUIButtons_Vantrel_Over.png", []
-          { return icons::paintStar (214.0f); } },
-        { "VantrelUIButtons_Vantrel_Down.png", []
-          { return icons::paintStar (244.0f); } },
-        { "VantrelUI_LatchBG_Off.png", []
-          { return icons::paintLatch (false); } },
-        { "VantrelUI_LatchBG_On.png", []
-          { return icons::paintLatch (true); } },
-        { "VantrelUIButtons_03.png", []
-          { return icons::paintBlank(); } },
+        { "VantrelUI.png", paintWindowFace (lettering) },
+        { "VantrelUI_Title_Vantrel.png", icons::paintTitle (lettering, "Vantrel") },
+        { "VantrelUI_Title_Reflective.png", icons::paintTitle (lettering, "Reflective") },
+        { "VantrelUI_Title_Choral.png", icons::paintTitle (lettering, "Chorus") },
+        { "VantrelUI_Title_Swirl.png", icons::paintTitle (lettering, "Swirl") },
+        { "VantrelUIButtons_Save_Default.png", icons::paintSave (176.0f) },
+        { "VantrelUIButtons_Save_Over.png", icons::paintSave (206.0f) },
+        { "VantrelUIButtons_ScrollUp_Default.png", icons::paintScroll (true, 183.0f) },
+        { "VantrelUIButtons_ScrollUp_Over.png", icons::paintScroll (true, 213.0f) },
+        { "VantrelUIButtons_ScrollDown_Default.png", icons::paintScroll (false, 183.0f) },
+        { "VantrelUIButtons_ScrollDown_Over.png", icons::paintScroll (false, 213.0f) },
+        { "VantrelUIButtons_Vantrel_Default.png", icons::paintStar (44.0f) },
+        { "VantrelUIButtons_Vantrel_Over.png", icons::paintStar (214.0f) },
+        { "VantrelUIButtons_Vantrel_Down.png", icons::paintStar (244.0f) },
+        { "VantrelUI_LatchBG_Off.png", icons::paintLatch (false) },
+        { "VantrelUI_LatchBG_On.png", icons::paintLatch (true) },
+        { "VantrelUIButtons_03.png", icons::paintBlank() },
     };
 }
 
@@ -124,11 +106,11 @@ int main (int argc, char* argv[])
         return 1;
     }
 
-    for (const auto& picture : listPictures (lettering))
+    for (const auto& picture : paintPictures (lettering))
     {
         const auto file = folder.getChildFile (picture.fileName);
 
-        if (! writePng (picture.paint(), file))
+        if (! writePng (picture.image, file))
         {
             std::cerr << "cannot write " << file.getFullPathName() << "\n";
             return 1;

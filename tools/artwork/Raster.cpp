@@ -5,6 +5,15 @@
 
 namespace artwork
 {
+std::function<Tone (float, float)> verticalRamp (float top, float bottom, float topGrey, float bottomGrey)
+{
+    return [=] (float, float y)
+    {
+        const auto t = juce::jlimit (0.0f, 1.0f, (y - top) / (bottom - top));
+        return Tone::grey (topGrey + (bottomGrey - topGrey) * t);
+    };
+}
+
 float hashNoise (std::uint32_t seed, int x, int y)
 {
     // splitmix-style mixing of seed and position, independent of any library's random generator
@@ -77,48 +86,31 @@ float Mask::at (int x, int y) const noexcept
     return values[(size_t) (y * width + x)];
 }
 
-void Mask::boxBlurHorizontal (int radius)
+void Mask::boxBlur (int radius, bool horizontal)
 {
-    std::vector<float> row ((size_t) width);
+    // a running sum along each row (or column); samples outside the mask count as 0
+    const auto lines = horizontal ? height : width;
+    const auto length = horizontal ? width : height;
     const auto norm = 1.0f / (float) (radius * 2 + 1);
+    std::vector<float> line ((size_t) length);
 
-    for (int y = 0; y < height; ++y)
+    for (int l = 0; l < lines; ++l)
     {
+        const auto sample = [&] (int i)
+        { return horizontal ? at (i, l) : at (l, i); };
         auto sum = 0.0f;
 
-        for (int x = -radius; x <= radius; ++x)
-            sum += at (x, y);
+        for (int i = -radius; i <= radius; ++i)
+            sum += sample (i);
 
-        for (int x = 0; x < width; ++x)
+        for (int i = 0; i < length; ++i)
         {
-            row[(size_t) x] = sum * norm;
-            sum += at (x + radius + 1, y) - at (x - radius, y);
+            line[(size_t) i] = sum * norm;
+            sum += sample (i + radius + 1) - sample (i - radius);
         }
 
-        std::copy (row.begin(), row.end(), values.begin() + y * width);
-    }
-}
-
-void Mask::boxBlurVertical (int radius)
-{
-    std::vector<float> column ((size_t) height);
-    const auto norm = 1.0f / (float) (radius * 2 + 1);
-
-    for (int x = 0; x < width; ++x)
-    {
-        auto sum = 0.0f;
-
-        for (int y = -radius; y <= radius; ++y)
-            sum += at (x, y);
-
-        for (int y = 0; y < height; ++y)
-        {
-            column[(size_t) y] = sum * norm;
-            sum += at (x, y + radius + 1) - at (x, y - radius);
-        }
-
-        for (int y = 0; y < height; ++y)
-            values[(size_t) (y * width + x)] = column[(size_t) y];
+        for (int i = 0; i < length; ++i)
+            (horizontal ? (*this) (i, l) : (*this) (l, i)) = line[(size_t) i];
     }
 }
 
@@ -133,8 +125,8 @@ Mask Mask::blurred (float radius) const
 
     for (int pass = 0; pass < 3; ++pass)
     {
-        result.boxBlurHorizontal (box);
-        result.boxBlurVertical (box);
+        result.boxBlur (box, true);
+        result.boxBlur (box, false);
     }
 
     return result;
@@ -147,10 +139,10 @@ Mask Mask::smeared (int horizontalRadius, int verticalRadius) const
     for (int pass = 0; pass < 3; ++pass)
     {
         if (horizontalRadius > 0)
-            result.boxBlurHorizontal (horizontalRadius);
+            result.boxBlur (horizontalRadius, true);
 
         if (verticalRadius > 0)
-            result.boxBlurVertical (verticalRadius);
+            result.boxBlur (verticalRadius, false);
     }
 
     return result;
@@ -264,8 +256,9 @@ void Canvas::paint (const Mask& coverage, const ToneAt& toneAt)
 
 void Canvas::paint (const Mask& coverage, Tone tone)
 {
-    paint (coverage, [tone] (float, float)
-           { return tone; });
+    const auto flat = [tone] (float, float)
+    { return tone; };
+    paint (coverage, flat);
 }
 
 void Canvas::shade (const std::function<float (float, float)>& factorAt)

@@ -18,6 +18,9 @@ struct Tone
     Tone scaled (float factor) const { return { red * factor, green * factor, blue * factor, alpha }; }
 };
 
+/** A grey that runs from topGrey at row top to bottomGrey at row bottom, held beyond them. */
+std::function<Tone (float, float)> verticalRamp (float top, float bottom, float topGrey, float bottomGrey);
+
 /** Deterministic noise: the same seed and position give the same value on every machine and run. */
 float hashNoise (std::uint32_t seed, int x, int y);
 
@@ -53,8 +56,7 @@ public:
     Mask scaledBy (float factor) const;
 
 private:
-    void boxBlurHorizontal (int radius);
-    void boxBlurVertical (int radius);
+    void boxBlur (int radius, bool horizontal);
 
     int width, height;
     std::vector<float> values;
