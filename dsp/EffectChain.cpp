@@ -123,8 +123,15 @@ void EffectChain::updateSparkleStage()
     sparkleStage.sparkleOn = sparkleOn;
 }
 
-void EffectChain::process (juce::dsp::AudioBlock<float>& block)
+void EffectChain::process (juce::dsp::AudioBlock<float>& wholeBlock)
 {
+    // The mixers and the stages hold state for a left and a right channel; any further channel is left alone
+    // rather than read past that state.
+    if (wholeBlock.getNumChannels() < 2)
+        return;
+
+    auto block = wholeBlock.getSubsetChannelBlock (0, 2);
+
     outputMixer.pushDrySamples (block);
 
     sparkleStage.process (block);
