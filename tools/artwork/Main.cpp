@@ -12,59 +12,59 @@
 
 namespace
 {
-const char* const defaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    const char* const defaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-struct Picture
-{
-    const char* fileName;
-    juce::Image image;
-};
-
-std::vector<Picture> paintPictures (const artwork::Lettering& lettering)
-{
-    using namespace artwork;
-
-    return {
-        { "VantrelUI.png", paintWindowFace (lettering) },
-        { "VantrelUI_Title_Vantrel.png", icons::paintTitle (lettering, "Vantrel") },
-        { "VantrelUI_Title_Reflective.png", icons::paintTitle (lettering, "Reflective") },
-        { "VantrelUI_Title_Choral.png", icons::paintTitle (lettering, "Chorus") },
-        { "VantrelUI_Title_Swirl.png", icons::paintTitle (lettering, "Swirl") },
-        { "VantrelUIButtons_Save_Default.png", icons::paintSave (176.0f) },
-        { "VantrelUIButtons_Save_Over.png", icons::paintSave (206.0f) },
-        { "VantrelUIButtons_ScrollUp_Default.png", icons::paintScroll (true, 183.0f) },
-        { "VantrelUIButtons_ScrollUp_Over.png", icons::paintScroll (true, 213.0f) },
-        { "VantrelUIButtons_ScrollDown_Default.png", icons::paintScroll (false, 183.0f) },
-        { "VantrelUIButtons_ScrollDown_Over.png", icons::paintScroll (false, 213.0f) },
-        { "VantrelUIButtons_Vantrel_Default.png", icons::paintStar (44.0f) },
-        { "VantrelUIButtons_Vantrel_Over.png", icons::paintStar (214.0f) },
-        { "VantrelUIButtons_Vantrel_Down.png", icons::paintStar (244.0f) },
-        { "VantrelUI_LatchBG_Off.png", icons::paintLatch (false) },
-        { "VantrelUI_LatchBG_On.png", icons::paintLatch (true) },
-        { "VantrelUIButtons_03.png", icons::paintBlank() },
+    struct Picture
+    {
+        const char* fileName;
+        juce::Image image;
     };
-}
 
-bool writePng (const juce::Image& image, const juce::File& file)
-{
-    // FileOutputStream appends to an existing file, so start from nothing
-    if (file.existsAsFile() && ! file.deleteFile())
-        return false;
+    std::vector<Picture> paintPictures (const artwork::Lettering& lettering)
+    {
+        using namespace artwork;
 
-    juce::FileOutputStream stream (file);
+        return {
+            { "VantrelUI.png", paintWindowFace (lettering) },
+            { "VantrelUI_Title_Vantrel.png", icons::paintTitle (lettering, "Vantrel") },
+            { "VantrelUI_Title_Reflective.png", icons::paintTitle (lettering, "Reflective") },
+            { "VantrelUI_Title_Choral.png", icons::paintTitle (lettering, "Chorus") },
+            { "VantrelUI_Title_Swirl.png", icons::paintTitle (lettering, "Swirl") },
+            { "VantrelUIButtons_Save_Default.png", icons::paintSave (176.0f) },
+            { "VantrelUIButtons_Save_Over.png", icons::paintSave (206.0f) },
+            { "VantrelUIButtons_ScrollUp_Default.png", icons::paintScroll (true, 183.0f) },
+            { "VantrelUIButtons_ScrollUp_Over.png", icons::paintScroll (true, 213.0f) },
+            { "VantrelUIButtons_ScrollDown_Default.png", icons::paintScroll (false, 183.0f) },
+            { "VantrelUIButtons_ScrollDown_Over.png", icons::paintScroll (false, 213.0f) },
+            { "VantrelUIButtons_Vantrel_Default.png", icons::paintStar (44.0f) },
+            { "VantrelUIButtons_Vantrel_Over.png", icons::paintStar (214.0f) },
+            { "VantrelUIButtons_Vantrel_Down.png", icons::paintStar (244.0f) },
+            { "VantrelUI_LatchBG_Off.png", icons::paintLatch (false) },
+            { "VantrelUI_LatchBG_On.png", icons::paintLatch (true) },
+            { "VantrelUIButtons_03.png", icons::paintBlank() },
+        };
+    }
 
-    if (! stream.openedOk())
-        return false;
+    bool writePng (const juce::Image& image, const juce::File& file)
+    {
+        // FileOutputStream appends to an existing file, so start from nothing
+        if (file.existsAsFile() && ! file.deleteFile())
+            return false;
 
-    juce::PNGImageFormat png;
-    return png.writeImageToStream (image, stream);
-}
+        juce::FileOutputStream stream (file);
 
-int usage()
-{
-    std::cerr << "usage: vantrel_artwork <output folder> [--font <bold sans TTF file>]\n";
-    return 2;
-}
+        if (! stream.openedOk())
+            return false;
+
+        juce::PNGImageFormat png;
+        return png.writeImageToStream (image, stream);
+    }
+
+    int usage()
+    {
+        std::cerr << "usage: vantrel_artwork <output folder> [--font <bold sans TTF file>]\n";
+        return 2;
+    }
 } // namespace
 
 int main (int argc, char* argv[])
