@@ -68,7 +68,7 @@ namespace artwork::icons
         Canvas canvas (width, height);
         canvas.paint (face, verticalRamp (key.getY(), key.getBottom(), grey + 8.0f, grey - 8.0f));
 
-        // a thin lit rim along the key's top edge and inside the cut-out's lower edges
+        // a thin lit rim along the key's top edge, and a faint shade on the face just below each cut-out edge
         const auto rim = keyMask.minus (keyMask.shifted (0.0f, 1.0f)).times (face);
         canvas.paint (rim, Tone::grey (255.0f, 70.0f));
         const auto cutShade = symbolMask.shifted (0.0f, 1.0f).minus (symbolMask).times (face);
