@@ -112,10 +112,7 @@ RealtimeWatch::RealtimeWatch()
     watching = true;
 }
 
-RealtimeWatch::~RealtimeWatch()
-{
-    watching = --watchDepth > 0;
-}
+RealtimeWatch::~RealtimeWatch() { watching = --watchDepth > 0; }
 
 std::size_t RealtimeWatch::allocations() const { return allocationCount - allocationsAtStart; }
 std::size_t RealtimeWatch::locks() const { return lockCount - locksAtStart; }

@@ -40,7 +40,9 @@ void HostedPluginTest::setParameter (const juce::String& name, const juce::Strin
     setParameter (*plugin, name, valueText);
 }
 
-void HostedPluginTest::setParameter (juce::AudioPluginInstance& instance, const juce::String& name, const juce::String& valueText)
+void HostedPluginTest::setParameter (juce::AudioPluginInstance& instance,
+                                     const juce::String& name,
+                                     const juce::String& valueText)
 {
     EXPECT_TRUE (setParameterFromText (instance, name, valueText)) << "no parameter " << name;
 }

@@ -13,7 +13,8 @@ namespace
         juce::AudioBuffer<float> buffer (2, length);
         for (int i = 0; i < length; ++i)
         {
-            const auto value = gain * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate);
+            const auto value =
+                gain * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate);
             buffer.setSample (0, i, value);
             buffer.setSample (1, i, 0.5f * value);
         }

@@ -93,9 +93,8 @@ TEST (AudioThreadDeathTest, ProcessBlockMakesNoSystemCall)
                 auto scratch = makeNoise (2 * preparedBlockSize, 0.8f);
 
                 // The kernel kills the process at the first system call the audio thread makes.
-                runWithoutSystemCalls ([&] {
-                    processEveryBlockSize (processor, scratch, [] (auto&& process) { process(); });
-                });
+                runWithoutSystemCalls (
+                    [&] { processEveryBlockSize (processor, scratch, [] (auto&& process) { process(); }); });
             }
             std::_Exit (0);
         },

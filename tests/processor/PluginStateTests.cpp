@@ -18,10 +18,7 @@ namespace
         processor.setStateInformation (block.getData(), (int) block.getSize());
     }
 
-    juce::String stateAsText (TemplateProcessor& processor)
-    {
-        return processor.apvts.copyState().toXmlString();
-    }
+    juce::String stateAsText (TemplateProcessor& processor) { return processor.apvts.copyState().toXmlString(); }
 
     // A block in the framework's format around the given text, with a length field of our choosing.
     juce::MemoryBlock makeBlock (const juce::String& text, juce::int32 lengthField, juce::uint32 magic = 0x21324356)
@@ -36,8 +33,8 @@ namespace
 
     juce::String minimalState (const juce::String& rootTag, float mix)
     {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <" + rootTag + "><PARAM id=\"MIX\" value=\"" + juce::String (mix)
-             + "\"/><preset_state CurrentPreset=\"Brass\"/></" + rootTag + ">";
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <" + rootTag + "><PARAM id=\"MIX\" value=\""
+               + juce::String (mix) + "\"/><preset_state CurrentPreset=\"Brass\"/></" + rootTag + ">";
     }
 
     // Leaves one undoable change in the history.
@@ -58,7 +55,8 @@ TEST (PluginState, SavingAndRestoringGivesBackParametersSizeAndPresetState)
     setParameter (original, "VOLUME", -0.5f);
     setParameter (original, "STEREO", 0.6f);
     original.setSavedSize (630, 385);
-    original.apvts.state.getOrCreateChildWithName ("preset_state", nullptr).setProperty ("CurrentPreset", "Glass", nullptr);
+    original.apvts.state.getOrCreateChildWithName ("preset_state", nullptr)
+        .setProperty ("CurrentPreset", "Glass", nullptr);
 
     const auto block = saveState (original);
     ASSERT_EQ (block.getSize(), (size_t) juce::ByteOrder::littleEndianInt (block.begin() + 4) + 9u);
@@ -68,11 +66,14 @@ TEST (PluginState, SavingAndRestoringGivesBackParametersSizeAndPresetState)
     restoreState (restored, block);
 
     for (const auto* id : { "VANTREL", "MIX", "SPARKLE", "MODE", "VOLUME", "STEREO" })
-        EXPECT_FLOAT_EQ (restored.apvts.getRawParameterValue (id)->load(), original.apvts.getRawParameterValue (id)->load()) << id;
+        EXPECT_FLOAT_EQ (restored.apvts.getRawParameterValue (id)->load(),
+                         original.apvts.getRawParameterValue (id)->load())
+            << id;
 
     EXPECT_EQ (restored.getSavedWidth(), 630);
     EXPECT_EQ (restored.getSavedHeight(), 385);
-    EXPECT_EQ (restored.apvts.state.getChildWithName ("preset_state").getProperty ("CurrentPreset").toString(), "Glass");
+    EXPECT_EQ (restored.apvts.state.getChildWithName ("preset_state").getProperty ("CurrentPreset").toString(),
+               "Glass");
 }
 
 TEST (PluginState, MalformedBlocksChangeNothing)
@@ -93,7 +94,8 @@ TEST (PluginState, MalformedBlocksChangeNothing)
         { "negative length", makeBlock (goodText, -5) },
         { "not XML", makeBlock ("this is not xml at all", 22) },
         { "truncated XML", makeBlock (goodText.substring (0, 60), 60) },
-        { "another root tag", makeBlock (minimalState ("OtherPlugin", 0.1f), minimalState ("OtherPlugin", 0.1f).getNumBytesAsUTF8()) },
+        { "another root tag",
+          makeBlock (minimalState ("OtherPlugin", 0.1f), minimalState ("OtherPlugin", 0.1f).getNumBytesAsUTF8()) },
     };
 
     for (const auto& row : rows)

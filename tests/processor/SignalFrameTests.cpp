@@ -22,7 +22,11 @@ namespace
     }
 
     // The part of the output that is not the dry signal's share.
-    float wetPart (const juce::AudioBuffer<float>& output, const juce::AudioBuffer<float>& dry, float dryShare, int channel, int i)
+    float wetPart (const juce::AudioBuffer<float>& output,
+                   const juce::AudioBuffer<float>& dry,
+                   float dryShare,
+                   int channel,
+                   int i)
     {
         return output.getSample (channel, i) - dryShare * dry.getSample (channel, i);
     }
@@ -71,7 +75,8 @@ TEST (SignalFrame, MixOneRaisesTheWetSignalBy4Point8DecibelsAgainstMixHalf)
     const auto half = render (0.5f, 0.0f, input);
 
     // Wet share 0.8 with +4.8 dB against wet share 0.4 with +2.4 dB.
-    const auto expectedRatio = (0.8f * juce::Decibels::decibelsToGain (4.8f)) / (0.4f * juce::Decibels::decibelsToGain (2.4f));
+    const auto expectedRatio =
+        (0.8f * juce::Decibels::decibelsToGain (4.8f)) / (0.4f * juce::Decibels::decibelsToGain (2.4f));
 
     for (int i = rampLength; i < input.getNumSamples(); ++i)
     {

@@ -135,7 +135,8 @@ TEST (TemplateProcessor, ClipsTheOutputToPlusMinus52AndLeavesSmallerSamplesAlone
 
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < 512; ++i)
-            EXPECT_FLOAT_EQ (buffer.getSample (channel, i), juce::jlimit (-52.0f, 52.0f, inputs[i % (int) std::size (inputs)]))
+            EXPECT_FLOAT_EQ (buffer.getSample (channel, i),
+                             juce::jlimit (-52.0f, 52.0f, inputs[i % (int) std::size (inputs)]))
                 << "channel " << channel << ", sample " << i;
 }
 

@@ -4,7 +4,9 @@
 
 juce::String SignalLevels::describe() const
 {
-    const auto toDb = [] (float gain) { return juce::String (juce::Decibels::gainToDecibels (gain, -150.0f), 1) + " dBFS"; };
+    const auto toDb = [] (float gain) {
+        return juce::String (juce::Decibels::gainToDecibels (gain, -150.0f), 1) + " dBFS";
+    };
     return "peak " + toDb (peak) + ", RMS " + toDb (rms) + (allFinite ? "" : ", NOT FINITE");
 }
 
@@ -38,7 +40,12 @@ SignalLevels measureLevels (const juce::AudioBuffer<float>& buffer)
 namespace
 {
     // A plucked string: a few decaying harmonics with a soft attack.
-    void addPluck (juce::AudioBuffer<float>& buffer, double sampleRate, double startSeconds, double frequency, float leftGain, float rightGain)
+    void addPluck (juce::AudioBuffer<float>& buffer,
+                   double sampleRate,
+                   double startSeconds,
+                   double frequency,
+                   float leftGain,
+                   float rightGain)
     {
         const auto start = (int) (startSeconds * sampleRate);
         const auto length = juce::jmin (buffer.getNumSamples() - start, (int) (1.5 * sampleRate));
@@ -50,7 +57,8 @@ namespace
             double value = 0.0;
 
             for (int harmonic = 1; harmonic <= 4; ++harmonic)
-                value += std::sin (juce::MathConstants<double>::twoPi * frequency * harmonic * t) * std::exp (-t * 2.0 * harmonic) / harmonic;
+                value += std::sin (juce::MathConstants<double>::twoPi * frequency * harmonic * t)
+                         * std::exp (-t * 2.0 * harmonic) / harmonic;
 
             const auto sample = (float) (0.3 * envelope * value);
             buffer.addSample (0, start + i, sample * leftGain);
@@ -133,7 +141,10 @@ bool readWav (const juce::File& file, juce::AudioBuffer<float>& buffer, double& 
     return true;
 }
 
-bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate, juce::String& errorMessage)
+bool writeWav (const juce::File& file,
+               const juce::AudioBuffer<float>& buffer,
+               double sampleRate,
+               juce::String& errorMessage)
 {
     file.deleteFile();
     auto stream = file.createOutputStream();
@@ -142,7 +153,8 @@ bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, d
     if (stream != nullptr)
     {
         juce::WavAudioFormat format;
-        writer.reset (format.createWriterFor (stream.get(), sampleRate, (unsigned int) buffer.getNumChannels(), 32, {}, 0));
+        writer.reset (
+            format.createWriterFor (stream.get(), sampleRate, (unsigned int) buffer.getNumChannels(), 32, {}, 0));
 
         if (writer != nullptr)
             stream.release(); // now owned by the writer

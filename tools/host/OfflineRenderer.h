@@ -27,4 +27,7 @@ void renderInPlace (juce::AudioPluginInstance& instance, juce::AudioBuffer<float
 bool readWav (const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate, juce::String& errorMessage);
 
 /** Writes a 32-bit float WAV file. */
-bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate, juce::String& errorMessage);
+bool writeWav (const juce::File& file,
+               const juce::AudioBuffer<float>& buffer,
+               double sampleRate,
+               juce::String& errorMessage);

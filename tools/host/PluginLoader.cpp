@@ -1,32 +1,30 @@
 #include "PluginLoader.h"
 
-PluginLoader::PluginLoader()
-{
-    formatManager.addFormat (new juce::VST3PluginFormat());
-}
+PluginLoader::PluginLoader() { formatManager.addFormat (new juce::VST3PluginFormat()); }
 
 juce::File PluginLoader::resolveBundle (const juce::File& plugin)
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     // JUCE's Windows hosting scans the library inside the bundle, not the bundle folder.
     if (plugin.isDirectory())
     {
-        const auto inner = plugin.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (plugin.getFileName());
+        const auto inner =
+            plugin.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (plugin.getFileName());
         if (inner.existsAsFile())
             return inner;
     }
-   #endif
+#endif
     return plugin;
 }
 
 juce::File PluginLoader::defaultInstalledBundle()
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     return juce::File::getSpecialLocation (juce::File::globalApplicationsDirectory)
         .getChildFile ("Common Files/VST3/Vantrel.vst3");
-   #else
+#else
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".vst3/Vantrel.vst3");
-   #endif
+#endif
 }
 
 juce::OwnedArray<juce::PluginDescription> PluginLoader::describe (const juce::File& plugin)

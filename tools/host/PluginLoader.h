@@ -40,4 +40,6 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instanc
 
 /** Sets a parameter from the text the plug-in would show for it ("0.5", "Swirl"), as a host's generic editor
     does; returns false when the parameter does not exist. The change reaches the next processed block. */
-bool setParameterFromText (juce::AudioPluginInstance& instance, const juce::String& name, const juce::String& valueText);
+bool setParameterFromText (juce::AudioPluginInstance& instance,
+                           const juce::String& name,
+                           const juce::String& valueText);

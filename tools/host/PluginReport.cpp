@@ -9,7 +9,7 @@ namespace
 
         const auto set = bus->getCurrentLayout();
         return "\"" + bus->getName() + "\" " + set.getDescription() + " (" + juce::String (set.size()) + " channels)"
-             + (bus->isEnabled() ? "" : ", disabled");
+               + (bus->isEnabled() ? "" : ", disabled");
     }
 } // namespace
 
@@ -42,9 +42,9 @@ juce::StringArray describeParameters (juce::AudioPluginInstance& instance)
     for (auto* parameter : instance.getParameters())
     {
         const auto defaultValue = parameter->getDefaultValue();
-        lines.add ("  " + juce::String (++index) + ". " + parameter->getName (256)
-                   + ": default " + juce::String (defaultValue, 4) + " (" + parameter->getText (defaultValue, 256) + ")"
-                   + ", value " + parameter->getCurrentValueAsText());
+        lines.add ("  " + juce::String (++index) + ". " + parameter->getName (256) + ": default "
+                   + juce::String (defaultValue, 4) + " (" + parameter->getText (defaultValue, 256) + ")" + ", value "
+                   + parameter->getCurrentValueAsText());
     }
 
     return lines;

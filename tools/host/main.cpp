@@ -25,16 +25,19 @@ namespace
 
     void printUsage()
     {
-        std::cout << "usage: vantrel-host [options]\n"
-                     "  --plugin PATH        the .vst3 bundle (default: " << PluginLoader::defaultInstalledBundle().getFullPathName() << ")\n"
-                     "  --input FILE.wav     audio to process (default: the built-in test signal)\n"
-                     "  --output FILE.wav    where to write the result (default: vantrel-output.wav)\n"
-                     "  --set NAME=VALUE     set a parameter by name from its value text, e.g. --set Mode=Swirl --set Mix=0.5\n"
-                     "  --sample-rate HZ     rate of the built-in signal (default 48000)\n"
-                     "  --block-size N       samples per block (default 512)\n"
-                     "  --load-state FILE    restore a saved plug-in state before rendering\n"
-                     "  --save-state FILE    save the plug-in state after rendering\n"
-                     "  --no-render          only print the plug-in's description\n";
+        std::cout
+            << "usage: vantrel-host [options]\n"
+               "  --plugin PATH        the .vst3 bundle (default: "
+            << PluginLoader::defaultInstalledBundle().getFullPathName()
+            << ")\n"
+               "  --input FILE.wav     audio to process (default: the built-in test signal)\n"
+               "  --output FILE.wav    where to write the result (default: vantrel-output.wav)\n"
+               "  --set NAME=VALUE     set a parameter by name from its value text, e.g. --set Mode=Swirl --set Mix=0.5\n"
+               "  --sample-rate HZ     rate of the built-in signal (default 48000)\n"
+               "  --block-size N       samples per block (default 512)\n"
+               "  --load-state FILE    restore a saved plug-in state before rendering\n"
+               "  --save-state FILE    save the plug-in state after rendering\n"
+               "  --no-render          only print the plug-in's description\n";
     }
 
     bool parseOptions (const juce::StringArray& args, Options& options)
@@ -43,8 +46,12 @@ namespace
         {
             const auto& arg = args[i];
             const auto hasValue = i + 1 < args.size();
-            const auto next = [&] { return args[++i]; };
-            const auto file = [&] { return juce::File::getCurrentWorkingDirectory().getChildFile (next()); };
+            const auto next = [&] {
+                return args[++i];
+            };
+            const auto file = [&] {
+                return juce::File::getCurrentWorkingDirectory().getChildFile (next());
+            };
 
             if (arg == "--help" || arg == "-h")
                 return false;
@@ -146,7 +153,8 @@ namespace
             renderInPlace (*plugin, audio, options.blockSize);
             const auto outputLevels = measureLevels (audio);
 
-            std::cout << "Input:  " << (options.input == juce::File() ? "built-in test signal" : options.input.getFullPathName())
+            std::cout << "Input:  "
+                      << (options.input == juce::File() ? "built-in test signal" : options.input.getFullPathName())
                       << ", " << inputLevels.describe() << "\n";
             std::cout << "Output: " << options.output.getFullPathName() << ", " << outputLevels.describe() << "\n";
 
