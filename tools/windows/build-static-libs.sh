@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds static MinGW-w64 libraries of libpng and libjpeg(-turbo) from Debian's own source packages, for the
-# Windows cross build (Debian's JUCE uses the system's image libraries, and Debian has no MinGW builds of them).
+# Windows cross build (Debian's JUCE uses the system's image libraries, and Debian has no MinGW builds of them),
+# and GoogleTest from the sources that Debian's googletest package installs, for the tests run under Wine.
 #
 #   tools/windows/build-static-libs.sh <prefix>
 #
@@ -32,6 +33,28 @@ fi
 
 rm -rf "$prefix" "$work"
 mkdir -p "$prefix" "$work"
+
+jobs="$(nproc)"
+cmake_common=(
+    -G Ninja
+    -DCMAKE_BUILD_TYPE=Release
+    "-DCMAKE_TOOLCHAIN_FILE=$toolchain"
+    "-DCMAKE_INSTALL_PREFIX=$prefix"
+    -DCMAKE_POSITION_INDEPENDENT_CODE=ON
+)
+
+# ---- GoogleTest, from the sources on this machine, built meanwhile ----
+
+googletest_src=/usr/src/googletest
+if [ ! -f "$googletest_src/CMakeLists.txt" ]; then
+    echo "error: $googletest_src is missing (Debian package googletest)" >&2
+    exit 1
+fi
+(
+    cmake -S "$googletest_src" -B "$work/build-googletest" "${cmake_common[@]}" -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
+    cmake --build "$work/build-googletest" -j "$jobs" --target install
+) > "$work/build-googletest.log" 2>&1 &
+googletest_job=$!
 
 # ---- a private apt state with deb-src entries for the machine's own archives ----
 
@@ -92,15 +115,6 @@ fetch_source()
     return 1
 }
 
-jobs="$(nproc)"
-cmake_common=(
-    -G Ninja
-    -DCMAKE_BUILD_TYPE=Release
-    "-DCMAKE_TOOLCHAIN_FILE=$toolchain"
-    "-DCMAKE_INSTALL_PREFIX=$prefix"
-    -DCMAKE_POSITION_INDEPENDENT_CODE=ON
-)
-
 # ---- libjpeg-turbo ----
 
 jpeg_src="$(fetch_source libjpeg-turbo)"
@@ -130,10 +144,13 @@ cmake -S "$png_src" -B "$work/build-png" "${cmake_common[@]}" \
 cmake --build "$work/build-png" -j "$jobs" --target install >> "$work/build-png.log" 2>&1 \
     || { cat "$work/build-png.log"; exit 1; }
 
+wait "$googletest_job" || { cat "$work/build-googletest.log"; exit 1; }
+
 {
     echo "$stamp_key"
     echo "libjpeg-turbo $(cat "$work/src-libjpeg-turbo/version")"
     echo "libpng1.6 $(cat "$work/src-libpng1.6/version")"
+    echo "googletest $(dpkg-query -W -f='${Version}' googletest 2>/dev/null || echo unknown)"
 } > "$stamp"
 echo "Static Windows libraries built in $prefix:"
 tail -n +2 "$stamp"
