@@ -10,12 +10,10 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build --parallel "$jobs"
 
-bash tools/ci/format.sh
-
 # One virtual display for the whole run: some tests open real windows.
 tools/with-display.sh ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 900
 
-for step in sanitizers fuzz windows; do
+for step in format sanitizers fuzz windows; do
     if [ -f "tools/ci/$step.sh" ]; then
         echo "=== $step ==="
         bash "tools/ci/$step.sh"
