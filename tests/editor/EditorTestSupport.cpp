@@ -1,5 +1,7 @@
 #include "EditorTestSupport.h"
 
+#include <gtest/gtest.h>
+
 namespace juce
 {
     // JUCE's own message pump on Linux (runDispatchLoopUntil needs modal loops, which the plug-in does not enable).
@@ -80,6 +82,14 @@ namespace EditorTestSupport
 
         const auto lastAdvance = glyphs.back().font.getStringWidthFloat (text.getLastCharacters (1));
         return (glyphs.front().position.x + glyphs.back().position.x + lastAdvance) * 0.5f;
+    }
+
+    void expectRectangleNear (juce::Rectangle<float> actual, juce::Rectangle<float> expected, float tolerance)
+    {
+        EXPECT_NEAR (actual.getX(), expected.getX(), tolerance);
+        EXPECT_NEAR (actual.getY(), expected.getY(), tolerance);
+        EXPECT_NEAR (actual.getWidth(), expected.getWidth(), tolerance);
+        EXPECT_NEAR (actual.getHeight(), expected.getHeight(), tolerance);
     }
 
     juce::File getArtefactsFolder() { return juce::File (VANTREL_ARTEFACTS_DIR); }

@@ -30,6 +30,11 @@ namespace EditorTestSupport
     /** The middle of the recorded glyphs' horizontal extent: the first origin to the last glyph's advance. */
     float horizontalCentreOf (const std::vector<RecordingGraphicsContext::Glyph>& glyphs, const juce::String& text);
 
+    /** Checks each edge of a measured rectangle against the expected one. */
+    void expectRectangleNear (juce::Rectangle<float> actual,
+                              juce::Rectangle<float> expected,
+                              float tolerance = 1.0e-3f);
+
     /** The folder in the build tree that CI keeps: pictures the tests draw are written there. */
     juce::File getArtefactsFolder();
 

@@ -104,11 +104,7 @@ namespace
                                                         EditorTestSupport::decodePicture (picture.data, picture.size)));
 
         // Stretched over the whole button, its proportions not kept.
-        const auto area = context.images.front().getTargetArea();
-        EXPECT_NEAR (area.getX(), target.getX(), 1.0e-3f);
-        EXPECT_NEAR (area.getY(), target.getY(), 1.0e-3f);
-        EXPECT_NEAR (area.getWidth(), target.getWidth(), 1.0e-3f);
-        EXPECT_NEAR (area.getHeight(), target.getHeight(), 1.0e-3f);
+        EditorTestSupport::expectRectangleNear (context.images.front().getTargetArea(), target);
     }
 
     /** A button with the look attached, sized as the preset bar's and the panel's buttons are. */

@@ -3,6 +3,7 @@
 #include "EditorTestSupport.h"
 #include "editor/lookandfeel/LNF_BoundRotaryWhiteSlider.h"
 
+using EditorTestSupport::expectRectangleNear;
 using EditorTestSupport::RecordingGraphicsContext;
 
 namespace
@@ -68,14 +69,6 @@ namespace
         return needle;
     }
 
-    void expectRectangleNear (juce::Rectangle<float> actual, juce::Rectangle<float> expected, float tolerance)
-    {
-        EXPECT_NEAR (actual.getX(), expected.getX(), tolerance);
-        EXPECT_NEAR (actual.getY(), expected.getY(), tolerance);
-        EXPECT_NEAR (actual.getWidth(), expected.getWidth(), tolerance);
-        EXPECT_NEAR (actual.getHeight(), expected.getHeight(), tolerance);
-    }
-
     class NeedleGeometry : public ::testing::TestWithParam<NeedleCase>
     {};
 } // namespace
@@ -97,10 +90,10 @@ TEST_P (NeedleGeometry, UprightNeedleRunsFromNearTheCentreToTheRadius)
                                            row.centre.y - row.radius,
                                            row.needleWidth,
                                            row.radius * 0.95f);
-    expectRectangleNear (needle.fill.area.getBounds(), expected, 1.0e-3f);
+    expectRectangleNear (needle.fill.area.getBounds(), expected);
 
     // A one-pixel outline with mitred corners lies half a pixel outside the fill all round.
-    expectRectangleNear (needle.outline.area.getBounds(), expected.expanded (0.5f), 1.0e-3f);
+    expectRectangleNear (needle.outline.area.getBounds(), expected.expanded (0.5f));
 }
 
 INSTANTIATE_TEST_SUITE_P (KnobLook, NeedleGeometry, ::testing::ValuesIn (needleCases), [] (const auto& info) {

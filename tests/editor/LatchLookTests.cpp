@@ -59,11 +59,7 @@ TEST_P (LatchValues, ExactlyZeroOrOneDrawsItsPictureOverTheWholeSlider)
                                                     EditorTestSupport::decodePicture (row.picture, row.pictureSize)));
 
     // The slider's own local area, not the track area that the framework hands in.
-    const auto area = context.images.front().getTargetArea();
-    EXPECT_NEAR (area.getX(), 0.0f, 1.0e-3f);
-    EXPECT_NEAR (area.getY(), 0.0f, 1.0e-3f);
-    EXPECT_NEAR (area.getWidth(), 50.0f, 1.0e-3f);
-    EXPECT_NEAR (area.getHeight(), 30.0f, 1.0e-3f);
+    EditorTestSupport::expectRectangleNear (context.images.front().getTargetArea(), { 0.0f, 0.0f, 50.0f, 30.0f });
 }
 
 INSTANTIATE_TEST_SUITE_P (LatchLook, LatchValues, ::testing::ValuesIn (latchCases), [] (const auto& info) {
