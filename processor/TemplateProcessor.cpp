@@ -19,6 +19,7 @@ TemplateProcessor::TemplateProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     , apvts (*this, &undoManager, juce::Identifier (StateIds::stateType), createParameterLayout())
+    , presetManager (apvts)
     , effectChain (apvts)
 {
 }

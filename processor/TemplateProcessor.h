@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "dsp/EffectChain.h"
+#include "presets/PresetManager.h"
 
 /** The plug-in's audio processor: one per plug-in instance, built by the VST3 client through
     createPluginFilter.
@@ -56,6 +57,7 @@ public:
 
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState apvts;
+    Halvoran::Service::PresetManager presetManager;
 
 private:
     EffectChain effectChain;
