@@ -1,0 +1,165 @@
+#include "PresetManagerFixture.h"
+#include "processor/ParameterIds.h"
+
+using namespace PresetTesting;
+
+namespace
+{
+    struct PresetFile
+    {
+        const char* entry; // "M:" or "D:" and the path below that preset folder
+        const char* vantrel;
+    };
+
+    enum class Direction
+    {
+        next,
+        previous
+    };
+
+    struct StepCase
+    {
+        const char* name;
+        std::vector<PresetFile> files;
+        const char* loadedFirst; // loaded before the step; nullptr for none
+        const char* savedOutside; // saved outside the preset folders before the step; nullptr for none
+        Direction direction;
+        int expectedIndex;
+        const char* expectedName; // the current preset afterwards
+        const char* expectedVantrel;
+
+        friend void PrintTo (const StepCase& row, std::ostream* os) { *os << row.name; }
+    };
+
+    class PresetStepping
+        : public PresetManagerTest
+        , public ::testing::WithParamInterface<StepCase>
+    {
+    protected:
+        void createFiles (const std::vector<PresetFile>& files) const
+        {
+            for (const auto& file : files)
+            {
+                const juce::String entry (file.entry);
+                const auto folder = entry.startsWith ("M:") ? musicPresets() : documentsPresets();
+                const auto path = entry.substring (2);
+
+                if (path.endsWith ("/"))
+                    folder.getChildFile (path).createDirectory();
+                else
+                    writeFile (folder.getChildFile (path), presetWithVantrel (file.vantrel));
+            }
+        }
+
+        int step (Direction direction)
+        {
+            return direction == Direction::next ? presets().stepToNextPreset() : presets().stepToPreviousPreset();
+        }
+    };
+
+    TEST_P (PresetStepping, LoadsTheNeighbourAndReturnsItsIndex)
+    {
+        const auto& row = GetParam();
+        createFiles (row.files);
+
+        if (row.loadedFirst != nullptr)
+            presets().loadByName (row.loadedFirst);
+
+        if (row.savedOutside != nullptr)
+        {
+            const auto outside = temporaryHome.home().getChildFile ("Elsewhere");
+            outside.createDirectory();
+            presets().saveToFile (outside.getChildFile (juce::String (row.savedOutside) + ".zor"));
+        }
+
+        EXPECT_EQ (step (row.direction), row.expectedIndex);
+        EXPECT_EQ (presets().currentPresetName(), juce::String (row.expectedName));
+        EXPECT_FLOAT_EQ (parameterValue (ParameterIds::vantrel), juce::String (row.expectedVantrel).getFloatValue());
+    }
+
+    const std::vector<PresetFile> threePresets { { "M:Cat/A.zor", "0.1" },
+                                                 { "M:Cat/B.zor", "0.2" },
+                                                 { "M:Cat/C.zor", "0.3" } };
+    const std::vector<PresetFile> listedTwice { { "M:Bass/A.zor", "0.1" },
+                                                { "M:Bass/B.zor", "0.2" },
+                                                { "D:Bass/", "" } };
+    const std::vector<PresetFile> oneNameTwice { { "M:Cat/Same.zor", "0.1" },
+                                                 { "M:Cat/Z.zor", "0.2" },
+                                                 { "M:Same.zor", "0.3" } };
+
+    INSTANTIATE_TEST_SUITE_P (
+        PresetStep,
+        PresetStepping,
+        ::testing::Values (
+            StepCase { "EmptyListNext", {}, nullptr, nullptr, Direction::next, -1, "", "0.25" },
+            StepCase { "EmptyListPrevious", {}, nullptr, nullptr, Direction::previous, -1, "", "0.25" },
+            StepCase { "NoCurrentNextGoesToTheFirst", threePresets, nullptr, nullptr, Direction::next, 0, "A", "0.1" },
+            StepCase { "NoCurrentPreviousGoesToTheLast",
+                       threePresets,
+                       nullptr,
+                       nullptr,
+                       Direction::previous,
+                       2,
+                       "C",
+                       "0.3" },
+            StepCase { "MiddleNext", threePresets, "B", nullptr, Direction::next, 2, "C", "0.3" },
+            StepCase { "MiddlePrevious", threePresets, "B", nullptr, Direction::previous, 0, "A", "0.1" },
+            StepCase { "NextFromTheLastWraps", threePresets, "C", nullptr, Direction::next, 0, "A", "0.1" },
+            StepCase { "PreviousFromTheFirstWraps", threePresets, "A", nullptr, Direction::previous, 2, "C", "0.3" },
+            StepCase { "UnlistedCurrentNext", threePresets, nullptr, "Zed", Direction::next, 0, "A", "0.1" },
+            StepCase { "UnlistedCurrentPrevious", threePresets, nullptr, "Zed", Direction::previous, 2, "C", "0.3" },
+            StepCase { "CurrentDifferingInCaseIsNotFound", threePresets, nullptr, "b", Direction::next, 0, "A", "0.1" },
+            StepCase { "ListedTwiceCountsFromTheFirstOccurrence",
+                       listedTwice,
+                       "B",
+                       nullptr,
+                       Direction::next,
+                       2,
+                       "A",
+                       "0.1" },
+            StepCase { "ListedTwicePreviousFromTheFirstOccurrence",
+                       listedTwice,
+                       "A",
+                       nullptr,
+                       Direction::previous,
+                       3,
+                       "B",
+                       "0.2" },
+            StepCase { "EntryLoadsTheFirstFileOfItsName",
+                       oneNameTwice,
+                       "Z",
+                       nullptr,
+                       Direction::next,
+                       2,
+                       "Same",
+                       "0.1" }),
+        [] (const auto& info) { return std::string (info.param.name); });
+
+    using PresetStep = PresetManagerTest;
+
+    TEST_F (PresetStep, StartsFromTheRememberedNameNotFromARestoredOne)
+    {
+        for (const auto* name : { "A", "B", "C" })
+            writeFile (musicPresets().getChildFile (juce::String ("Cat/") + name + ".zor"), presetWithVantrel ("0.5"));
+
+        // As after a host restore: the state names a preset that this instance never loaded.
+        processor->apvts.state.getChildWithName (StateIds::presetState)
+            .setProperty (StateIds::currentPreset, "B", nullptr);
+
+        EXPECT_EQ (presets().stepToNextPreset(), 0);
+        EXPECT_EQ (presets().currentPresetName(), juce::String ("A"));
+    }
+
+    TEST_F (PresetStep, AFailedLoadStillReturnsTheIndexAndKeepsTheCurrentPreset)
+    {
+        writeFile (musicPresets().getChildFile ("Cat/A.zor"), presetWithVantrel ("0.1"));
+        writeFile (musicPresets().getChildFile ("Cat/B.zor"), "not a preset");
+        writeFile (musicPresets().getChildFile ("Cat/C.zor"), presetWithVantrel ("0.3"));
+        presets().loadByName ("A");
+
+        EXPECT_EQ (presets().stepToNextPreset(), 1);
+        EXPECT_EQ (presets().currentPresetName(), juce::String ("A"));
+        EXPECT_EQ (presets().stepToNextPreset(), 1);
+        EXPECT_FLOAT_EQ (parameterValue (ParameterIds::vantrel), 0.1f);
+    }
+} // namespace
