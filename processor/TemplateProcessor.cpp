@@ -2,6 +2,7 @@
 
 #include "ParameterIds.h"
 #include "StateTree.h"
+#include "editor/TemplateProcessorEditor.h"
 
 namespace
 {
@@ -83,8 +84,8 @@ bool TemplateProcessor::acceptsMidi() const { return false; }
 bool TemplateProcessor::producesMidi() const { return false; }
 bool TemplateProcessor::isMidiEffect() const { return false; }
 
-juce::AudioProcessorEditor* TemplateProcessor::createEditor() { return nullptr; }
-bool TemplateProcessor::hasEditor() const { return false; }
+juce::AudioProcessorEditor* TemplateProcessor::createEditor() { return new TemplateProcessorEditor (*this, apvts); }
+bool TemplateProcessor::hasEditor() const { return true; }
 
 int TemplateProcessor::getNumPrograms() { return 1; }
 int TemplateProcessor::getCurrentProgram() { return 0; }
