@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the tools need; does nothing for those already present.
+# Installs the Debian packages the build, the tests and the tools need, and any named as arguments; does nothing
+# for those already present.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,8 @@ packages=(
     # real windows and screenshots
     xvfb xauth x11-utils x11-apps xdotool netpbm fonts-dejavu-core
 )
+# A CI step may name packages of its own.
+packages+=("$@")
 
 missing=()
 for package in "${packages[@]}"; do

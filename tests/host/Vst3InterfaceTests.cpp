@@ -33,8 +33,18 @@ TEST (Vst3Module, TheFactoryListsTheAudioModuleAndTheController)
 
     auto getFactory = (GetFactory) library.getFunction ("GetPluginFactory");
     ASSERT_NE (getFactory, nullptr);
+#if JUCE_WINDOWS
+    // A Windows host calls InitDll before using the factory and ExitDll after it; both report success.
+    using ModuleFunction = bool (*)();
+    const auto initDll = (ModuleFunction) library.getFunction ("InitDll");
+    const auto exitDll = (ModuleFunction) library.getFunction ("ExitDll");
+    ASSERT_NE (initDll, nullptr);
+    ASSERT_NE (exitDll, nullptr);
+    EXPECT_TRUE (initDll());
+#else
     EXPECT_NE (library.getFunction ("ModuleEntry"), nullptr);
     EXPECT_NE (library.getFunction ("ModuleExit"), nullptr);
+#endif
 
     auto* factory = getFactory();
     ASSERT_NE (factory, nullptr);
@@ -57,6 +67,10 @@ TEST (Vst3Module, TheFactoryListsTheAudioModuleAndTheController)
 
     EXPECT_EQ (categories, (juce::StringArray { "Audio Module Class", "Component Controller Class" }));
     factory->release();
+
+#if JUCE_WINDOWS
+    EXPECT_TRUE (exitDll());
+#endif
 }
 
 TEST_F (HostedPluginTest, OffersOneProgramListNamedFactoryPresetsWithOneProgram)

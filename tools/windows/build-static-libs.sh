@@ -108,10 +108,11 @@ fetch_source()
             find "$work/src-$package" -mindepth 1 -maxdepth 1 -type d | head -n1
             return 0
         fi
-        echo "warning: $package $version could not be fetched; trying an older version" >&2
-        cat "$work/src-$package/fetch.log" >&2
+        echo "warning: $package $version is not in the archive's pool; trying an older version" >&2
+        cat "$work/src-$package/fetch.log" >> "$work/fetch-failures.log"
     done
     echo "error: no version of $package could be fetched" >&2
+    cat "$work/fetch-failures.log" >&2
     return 1
 }
 
