@@ -6,8 +6,10 @@ namespace TestHelpers
 {
     TemporaryFolder::TemporaryFolder()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("vantrel-test-", {}, false))
+                      .getChildFile ("vantrel-test-" + juce::Uuid().toDashedString()))
     {
+        // A random name: tests run as parallel processes, and a name that is merely unused when it is chosen
+        // could be taken by another process before the folder exists.
         if (! folder.createDirectory())
             ADD_FAILURE() << "cannot create the temporary folder " << folder.getFullPathName();
     }
