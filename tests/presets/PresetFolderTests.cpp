@@ -53,16 +53,21 @@ namespace
         EXPECT_TRUE (processor->apvts.state.getChildWithName (StateIds::presetState).isValid());
     }
 
-    TEST_F (PresetFolders, MissingFoldersListNothing)
+    TEST_F (PresetFolders, MissingFoldersListAndLoadNothing)
     {
         createEntries ({ "M:Bass/Sub.zor", "M:Loose.zor", "D:Keys/Rhodes.zor" });
         ASSERT_TRUE (musicPresets().deleteRecursively());
         ASSERT_TRUE (documentsPresets().deleteRecursively());
+        const auto before = snapshot();
 
         EXPECT_TRUE (presets().listCategories().isEmpty());
         EXPECT_TRUE (presets().listCategoryPresets ("Bass").isEmpty());
         EXPECT_TRUE (presets().listLoosePresets().isEmpty());
         EXPECT_TRUE (presets().listAllPresetNames().isEmpty());
+
+        presets().loadByName ("Sub");
+        EXPECT_EQ (presets().stepToNextPreset(), -1);
+        EXPECT_TRUE (snapshot() == before);
     }
 
     //==============================================================================
