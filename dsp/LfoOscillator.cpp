@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+
+// Owners keep arrays of oscillators by value and copy them freely.
+static_assert (std::is_trivially_copyable_v<LfoOscillator>);
 
 namespace
 {

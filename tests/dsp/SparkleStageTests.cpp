@@ -123,3 +123,26 @@ TEST (SparkleStage, TheChainsDelayTargetsLagTheFlagByOneBlock)
     EXPECT_EQ (sparkle.delaySmootherL.getTargetValue(), 0.0f);
     EXPECT_EQ (sparkle.delaySmootherL.getCurrentValue(), standing); // an idle stage does not advance
 }
+
+TEST (SparkleStage, DelayRampsTakeFloorOfEightyMillisecondsInSamples)
+{
+    for (const auto& [rate, steps] : { std::pair { 44100.0f, 3527 }, std::pair { 48000.0f, 3839 } })
+    {
+        SparkleStage stage;
+        stage.prepare (rate, 4096.0f, true);
+        stage.delaySmootherL.setTargetValue (0.0f);
+        stage.delaySmootherR.setTargetValue (0.0f);
+
+        juce::AudioBuffer<float> silence (2, steps);
+        silence.clear();
+        juce::dsp::AudioBlock<float> block (silence);
+        auto allButOne = block.getSubBlock (0, (size_t) steps - 1);
+        stage.process (allButOne);
+        EXPECT_TRUE (stage.delaySmootherL.isSmoothing()) << rate;
+
+        auto last = block.getSubBlock ((size_t) steps - 1, 1);
+        stage.process (last);
+        EXPECT_FALSE (stage.delaySmootherL.isSmoothing()) << rate;
+        EXPECT_FALSE (stage.delaySmootherR.isSmoothing()) << rate;
+    }
+}
