@@ -14,6 +14,9 @@ namespace
         int width, height;
     };
 
+    // Names the row in test output instead of dumping its bytes.
+    void PrintTo (const SnapshotCase& row, std::ostream* out) { *out << row.name; }
+
     const SnapshotCase snapshotCases[] = { { "Default", 283, 173 }, { "Largest", 1260, 770 } };
 
     int brightness (juce::Colour colour) { return (colour.getRed() + colour.getGreen() + colour.getBlue()) / 3; }

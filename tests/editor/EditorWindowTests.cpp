@@ -54,6 +54,9 @@ namespace
         juce::Rectangle<int> header, panel, footer;
     };
 
+    // Names the row in test output instead of dumping its bytes.
+    void PrintTo (const LayoutCase& row, std::ostream* out) { *out << row.name; }
+
     const LayoutCase layoutCases[] = {
         { "NothingStored",
           std::nullopt,
@@ -127,6 +130,9 @@ namespace
         juce::var storedWidth, storedHeight;
         int expectedWidth, expectedHeight;
     };
+
+    // Names the row in test output instead of dumping its bytes.
+    void PrintTo (const CorrectionCase& row, std::ostream* out) { *out << row.name; }
 
     const CorrectionCase correctionCases[] = {
         { "OffTheRatioTooWide", 400, 173, 400, 244 },
@@ -234,6 +240,9 @@ namespace
         bool consumed;
         float mixAfterwards;
     };
+
+    // Names the row in test output instead of dumping its bytes.
+    void PrintTo (const KeyCase& row, std::ostream* out) { *out << row.name; }
 
     const auto ctrl = juce::ModifierKeys::ctrlModifier;
     const auto ctrlShift = juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier;

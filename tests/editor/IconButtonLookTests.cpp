@@ -32,6 +32,9 @@ namespace
         Picture picture;
     };
 
+    // Names the row in test output instead of dumping its bytes.
+    void PrintTo (const IconCase& row, std::ostream* out) { *out << row.name; }
+
     const Picture save { BinaryData::VantrelUIButtons_Save_Default_png,
                          BinaryData::VantrelUIButtons_Save_Default_pngSize };
     const Picture saveOver { BinaryData::VantrelUIButtons_Save_Over_png,

@@ -18,6 +18,9 @@ namespace
         juce::Point<float> centre;
     };
 
+    // Names the row in test output instead of dumping its bytes.
+    void PrintTo (const NeedleCase& row, std::ostream* out) { *out << row.name; }
+
     const NeedleCase needleCases[] = {
         { "LargeKnob", { 0, 0, 186, 186 }, 0.175f, 74.4f, 26.04f, { 93.0f, 93.0f } },
         { "SmallKnob", { 0, 0, 120, 120 }, 0.2175f, 48.0f, 20.88f, { 60.0f, 60.0f } },

@@ -17,6 +17,9 @@ namespace
         int pictureSize;
     };
 
+    // Names the row in test output instead of dumping its bytes.
+    void PrintTo (const LatchCase& row, std::ostream* out) { *out << row.name; }
+
     const LatchCase latchCases[] = {
         { "Off", 0.0, BinaryData::VantrelUI_LatchBG_Off_png, BinaryData::VantrelUI_LatchBG_Off_pngSize },
         { "On", 1.0, BinaryData::VantrelUI_LatchBG_On_png, BinaryData::VantrelUI_LatchBG_On_pngSize },
