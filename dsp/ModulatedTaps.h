@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cmath>
 #include <juce_dsp/juce_dsp.h>
 
 #include "LfoOscillator.h"
@@ -15,7 +17,9 @@ struct ModulatedTaps
     /** How long every tap line is, in milliseconds. */
     static constexpr float lineMilliseconds = 500.0f;
 
-    /** The longest delay a tap may ask for, in samples (the clamp applied before every read). */
+    /** The longest delay a tap may ask for, in samples (the clamp applied before every read). The longest
+        delays that occur (31 ms x 1.975, 56 ms x 1.425, 15 ms x 1.25) stay far below it, so a third-order
+        read, which spans two samples beyond its delay, never wraps onto the sample just written. */
     static float maximumDelay (float sampleRate) { return sampleRate * lineMilliseconds * 0.001f; }
 
     /** The oscillator's value at its phase; the phase then moves on by one increment. */
@@ -41,7 +45,10 @@ struct ModulatedTaps
 
         for (size_t k = 0; k < stage.delayLines.size(); ++k)
         {
-            StageHelpers::prepareDelayLine (stage.delayLines[k], spec, StageHelpers::delayCapacity (sampleRate, lineMilliseconds), sampleRate);
+            StageHelpers::prepareDelayLine (stage.delayLines[k],
+                                            spec,
+                                            StageHelpers::delayCapacity (sampleRate, lineMilliseconds),
+                                            sampleRate);
 
             auto& oscillator = stage.oscillators[k];
             oscillator.sampleRate = (double) sampleRate;
@@ -59,7 +66,10 @@ struct ModulatedTaps
         a tap's delay in samples from its plain delay T.
     */
     template <typename Stage, typename DelayRule>
-    static void processParallelTaps (Stage& stage, juce::dsp::AudioBlock<float>& block, float amountScale, DelayRule delayOf)
+    static void processParallelTaps (Stage& stage,
+                                     juce::dsp::AudioBlock<float>& block,
+                                     float amountScale,
+                                     DelayRule delayOf)
     {
         if (! StageHelpers::hasStereo (block))
             return;
@@ -80,8 +90,7 @@ struct ModulatedTaps
 
         const float limit = maximumDelay (stage.sampleRate);
 
-        const auto processFrame = [&] (float& left, float& right)
-        {
+        const auto processFrame = [&] (float& left, float& right) {
             stage.amount = juce::jlimit (0.0f, 1.0f, amountScale * stage.amountSmoother.getNextValue());
 
             float sumL = 0.0f;
