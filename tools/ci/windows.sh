@@ -317,6 +317,54 @@ state_across_platforms()
 check "state Windows -> Linux -> Windows" state_across_platforms
 
 # ---------------------------------------------------------------------------------------------------------
+step "editor under Xvfb"
+
+# Shows one build's editor for a few seconds on a virtual display of its own and grabs the screen meanwhile;
+# the host prints the window's place once it is on the screen.
+grab_editor()
+{
+    local name="$1"
+    shift
+    "$repo/tools/with-display.sh" bash -c '
+        out="$1" screen="$2"
+        shift 2
+        "$@" > "$out" &
+        host=$!
+        for _ in $(seq 300); do
+            grep -q "^Editor:" "$out" && break
+            kill -0 "$host" 2> /dev/null || break
+            sleep 0.1
+        done
+        sleep 2
+        xwd -root -silent | xwdtopnm 2> /dev/null > "$screen"
+        wait "$host"' bash "$work/editor-$name.txt" "$work/editor-$name.ppm" "$@"
+    pnmtopng "$work/editor-$name.ppm" > "$artefacts/editor-$name.png"
+    tr -d '\r' < "$work/editor-$name.txt" | sed -n 's/^Editor: \([0-9]*\) x \([0-9]*\) at \([0-9]*\), \([0-9]*\)$/\3 \4 \1 \2/p' \
+        > "$work/editor-$name.bounds"
+}
+
+# The Windows editor in Wine's window looks as the Linux one does, at the same place and size.
+editor_like_linux()
+{
+    # Wine's processes started headless do not serve a display; the editor's run starts afresh.
+    wineserver -k 2> /dev/null || true
+    wineserver -w
+    grab_editor windows timeout --kill-after=10 90 wine "$host" --plugin "$bundle" --no-render --editor 5
+    wineserver -k 2> /dev/null || true
+    grab_editor linux env HOME="$linux_build/test-home" XDG_CONFIG_HOME="$linux_build/test-home/.config" \
+        timeout 90 "$linux_host" --plugin "$linux_bundle" --no-render --editor 5
+
+    local bounds
+    bounds="$(cat "$work/editor-windows.bounds")"
+    echo "Windows editor (x y width height): $bounds"
+    echo "Linux editor (x y width height):   $(cat "$work/editor-linux.bounds")"
+    [ -n "$bounds" ] && [ "$bounds" = "$(cat "$work/editor-linux.bounds")" ]
+    # shellcheck disable=SC2086 # the four numbers are separate arguments
+    python3 "$repo/tools/ci/screen-check.py" "$work/editor-windows.ppm" "$work/editor-linux.ppm" $bounds
+}
+check "editor as on Linux (screenshots kept)" editor_like_linux
+
+# ---------------------------------------------------------------------------------------------------------
 step "done"
 
 echo

@@ -20,6 +20,7 @@ namespace
         juce::StringArray parameterOrder;
         double sampleRate = 48000.0;
         int blockSize = 512;
+        double editorSeconds = 0.0;
         bool render = true;
     };
 
@@ -37,6 +38,7 @@ namespace
                "  --block-size N       samples per block (default 512)\n"
                "  --load-state FILE    restore a saved plug-in state before rendering\n"
                "  --save-state FILE    save the plug-in state after rendering\n"
+               "  --editor SECONDS     show the plug-in's editor in a window for that long before rendering\n"
                "  --no-render          only print the plug-in's description\n";
     }
 
@@ -76,6 +78,8 @@ namespace
                 options.sampleRate = next().getDoubleValue();
             else if (arg == "--block-size")
                 options.blockSize = next().getIntValue();
+            else if (arg == "--editor")
+                options.editorSeconds = next().getDoubleValue();
             else if (arg == "--set")
             {
                 const auto assignment = next();
@@ -90,13 +94,34 @@ namespace
             }
         }
 
-        return options.sampleRate >= 8000.0 && options.blockSize > 0;
+        return options.sampleRate >= 8000.0 && options.blockSize > 0 && options.editorSeconds >= 0.0;
     }
 
     void print (const juce::StringArray& lines)
     {
         for (const auto& line : lines)
             std::cout << line << "\n";
+    }
+
+    /** Shows the plug-in's editor in a window of its own, as a host's plug-in window does, for the given time.
+        Prints the window's place on the screen as soon as it is there, so that a script can look at it. */
+    bool showEditor (juce::AudioPluginInstance& plugin, double seconds)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
+
+        if (editor == nullptr)
+            return false;
+
+        editor->setTopLeftPosition (40, 40);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+
+        const auto bounds = editor->getScreenBounds();
+        std::cout << "Editor: " << bounds.getWidth() << " x " << bounds.getHeight() << " at " << bounds.getX() << ", "
+                  << bounds.getY() << std::endl;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (juce::roundToInt (seconds * 1000.0));
+        return true;
     }
 
     int run (const Options& options)
@@ -141,6 +166,12 @@ namespace
         }
 
         print (describePlugin (*plugin));
+
+        if (options.editorSeconds > 0.0 && ! showEditor (*plugin, options.editorSeconds))
+        {
+            std::cerr << "The plug-in has no editor\n";
+            return 1;
+        }
 
         int result = 0;
 
