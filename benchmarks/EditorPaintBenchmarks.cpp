@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "processor/ParameterIds.h"
 #include "processor/TemplateProcessor.h"
 
@@ -32,4 +34,13 @@ namespace
     }
 } // namespace
 
-BENCHMARK (paintWholeEditor)->Args ({ 1260, 770 })->Args ({ 283, 173 })->Unit (benchmark::kMillisecond)->UseRealTime();
+// With repetitions the best run says most about the code on a busy machine.
+BENCHMARK (paintWholeEditor)
+    ->Args ({ 1260, 770 })
+    ->Args ({ 283, 173 })
+    ->ComputeStatistics ("min",
+                         [] (const std::vector<double>& times) {
+                             return *std::min_element (times.begin(), times.end());
+                         })
+    ->Unit (benchmark::kMillisecond)
+    ->UseRealTime();
