@@ -17,8 +17,12 @@ TemplateProcessorEditor::TemplateProcessorEditor (TemplateProcessor& processor,
     : juce::AudioProcessorEditor (processor)
     , audioProcessor (processor)
     , valueTreeState (state)
+    , headerContainer ("U", "C", audioProcessor.presetManager, valueTreeState, &helpText, skinAssets.getAssetPaths())
+    , componentModule (valueTreeState, &helpText, skinAssets.getAssetPaths())
     , footerContainer ("C", valueTreeState, &helpText, skinAssets.getAssetPaths())
 {
+    addAndMakeVisible (headerContainer);
+    addAndMakeVisible (componentModule);
     addAndMakeVisible (footerContainer);
 
     getConstrainer()->setFixedAspectRatio ((double) maximumWidth / (double) maximumHeight);
@@ -66,6 +70,8 @@ void TemplateProcessorEditor::resized()
 {
     const auto layout = layOut (getWidth(), getHeight());
 
+    headerContainer.setBounds (layout.header);
+    componentModule.setBounds (layout.panel);
     footerContainer.setBounds (layout.footer);
 
     audioProcessor.setSavedSize (getWidth(), getHeight());

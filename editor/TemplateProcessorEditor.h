@@ -2,7 +2,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "editor/ComponentModule.h"
 #include "editor/FooterContainerComponent.h"
+#include "editor/HeaderContainer.h"
 #include "editor/SkinAssetTable.h"
 
 class TemplateProcessor;
@@ -40,6 +42,8 @@ private:
     juce::String helpText;
     TemplateProcessor& audioProcessor;
     juce::AudioProcessorValueTreeState& valueTreeState;
+    Halvoran::HeaderContainer headerContainer;
+    Halvoran::ComponentModule componentModule;
     Halvoran::FooterContainerComponent footerContainer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TemplateProcessorEditor)

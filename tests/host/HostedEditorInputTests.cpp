@@ -1,0 +1,388 @@
+// The built bundle's editor in a real window, driven with real X input (xdotool) as a person would drive it:
+// the host sees the parameter changes, the help line shows in the footer, the preset bar loads preset files.
+// Screenshots of every step are kept in the build tree's artefacts folder.
+
+#include <gtest/gtest.h>
+
+#include "HostedPlugin.h"
+#include "helpers/TemporaryHome.h"
+
+#include <cstdlib>
+
+namespace
+{
+    constexpr int editorWidth = 1260;
+    constexpr int editorHeight = 770;
+    const juce::Point<int> windowOrigin { 40, 40 };
+
+    // Where the controls lie in a 1260 x 770 window: the control panel starts 179 pixels down, the preset bar 13.
+    constexpr int panelTop = 179;
+    const juce::Rectangle<int> vantrelKnob { 557, panelTop + 208, 185, 191 };
+    const juce::Rectangle<int> mixKnob { 942, panelTop + 208, 185, 191 };
+    const juce::Rectangle<int> modeBox { 89, panelTop + 91, 293, 63 };
+    const juce::Rectangle<int> titleArea { 467, panelTop + 62, 399, 60 };
+    const juce::Rectangle<int> nextButton { 1115, 13 + 78, 98, 57 };
+    const juce::Rectangle<int> footer { 0, 699, 1260, 71 };
+    const juce::Point<int> panelBackground { 700, panelTop + 450 };
+    const juce::Point<int> offTheWindow { 1500, 950 };
+
+    const juce::Colour tickedFill { 0xff303030 };
+
+    bool pointerTestsWanted()
+    {
+        const auto* wanted = std::getenv ("VANTREL_OWN_DISPLAY");
+        const auto* display = std::getenv ("DISPLAY");
+        return wanted != nullptr && display != nullptr && *display != 0;
+    }
+
+    /** Runs the host's message loop (which also runs the plug-in's windows) until the condition holds. */
+    bool runUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 5000)
+    {
+        const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMilliseconds;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounterHiRes() > deadline)
+                return false;
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+
+        return true;
+    }
+
+    void runFor (int milliseconds)
+    {
+        runUntil ([] { return false; }, milliseconds);
+    }
+
+    /** Runs a program to its end while the message loop keeps running, so the windows answer its input. */
+    bool runProgram (const juce::StringArray& arguments, int timeoutMilliseconds = 15000)
+    {
+        juce::ChildProcess process;
+
+        if (! process.start (arguments, 0))
+            return false;
+
+        if (! runUntil ([&] { return ! process.isRunning(); }, timeoutMilliseconds))
+        {
+            process.kill();
+            return false;
+        }
+
+        return process.getExitCode() == 0;
+    }
+
+    juce::Image grabScreen (const juce::String& artefactName)
+    {
+        const auto file = artefactsFolder().getChildFile (artefactName + ".png");
+        const auto command = "xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > '" + file.getFullPathName() + "'";
+
+        if (! runProgram ({ "sh", "-c", command }))
+            return {};
+
+        return juce::ImageFileFormat::loadFrom (file);
+    }
+
+    /** The pixels of the region that differ between the two pictures by more than the threshold in any channel. */
+    juce::Rectangle<int> changedArea (const juce::Image& before,
+                                      const juce::Image& after,
+                                      const juce::Rectangle<int>& region,
+                                      int threshold = 24)
+    {
+        juce::Rectangle<int> changed;
+
+        for (int y = region.getY(); y < region.getBottom(); ++y)
+        {
+            for (int x = region.getX(); x < region.getRight(); ++x)
+            {
+                const auto a = before.getPixelAt (x, y);
+                const auto b = after.getPixelAt (x, y);
+                const auto difference = juce::jmax (std::abs (a.getRed() - b.getRed()),
+                                                    std::abs (a.getGreen() - b.getGreen()),
+                                                    std::abs (a.getBlue() - b.getBlue()));
+
+                if (difference > threshold)
+                    changed = changed.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : changed.getUnion ({ x, y, 1, 1 });
+            }
+        }
+
+        return changed;
+    }
+
+    /** The rows of the region that hold a run of at least `minimumRun` pixels of exactly that colour, as a
+        filled menu entry does; scattered pixels of the colour elsewhere in the picture do not count. */
+    juce::Rectangle<int> areaFilledWith (const juce::Image& image,
+                                         const juce::Rectangle<int>& region,
+                                         juce::Colour colour,
+                                         int minimumRun = 100)
+    {
+        juce::Rectangle<int> found;
+        const auto area = region.getIntersection (image.getBounds());
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+        {
+            int run = 0;
+
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                run = image.getPixelAt (x, y).withAlpha ((juce::uint8) 0xff) == colour ? run + 1 : 0;
+
+                if (run == minimumRun)
+                {
+                    const juce::Rectangle<int> row (x - run + 1, y, run, 1);
+                    found = found.isEmpty() ? row : found.getUnion (row);
+                }
+            }
+        }
+
+        return found;
+    }
+
+    /** A preset file with one parameter set; loading it moves only that parameter. */
+    void writePreset (const juce::File& file, const char* parameterId, double value)
+    {
+        juce::XmlElement root ("valuetree");
+        auto* parameter = root.createNewChildElement ("PARAM");
+        parameter->setAttribute ("id", parameterId);
+        parameter->setAttribute ("value", value);
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE (root.writeTo (file));
+    }
+
+    class HostedEditorOnDisplay : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            if (! pointerTestsWanted())
+                GTEST_SKIP() << "drives the real pointer: ctest runs it alone on a display of its own";
+
+            const auto presets = home.music().getChildFile ("Zorvi/Ombrix/Vantrel/PluginPresets/Hosted");
+            writePreset (presets.getChildFile ("First.zor"), "VOLUME", 0.5);
+            writePreset (presets.getChildFile ("Second.zor"), "VOLUME", -0.5);
+
+            juce::String error;
+            plugin = loader.load (builtBundle(), 48000.0, 512, error);
+            ASSERT_NE (plugin, nullptr) << error;
+
+            editor.reset (plugin->createEditorIfNeeded());
+            ASSERT_NE (editor, nullptr);
+            editor->setTopLeftPosition (windowOrigin);
+            editor->addToDesktop (0);
+            editor->setVisible (true);
+            editor->setSize (editorWidth, editorHeight);
+
+            ASSERT_TRUE (
+                runProgram ({ "xdotool", "mousemove", juce::String (offTheWindow.x), juce::String (offTheWindow.y) }));
+            runFor (500);
+            ASSERT_EQ (editor->getBounds(),
+                       juce::Rectangle<int> (windowOrigin.x, windowOrigin.y, editorWidth, editorHeight));
+        }
+
+        void TearDown() override
+        {
+            // The hosted view is deleted while it is still on the desktop; taking it off first upsets X.
+            editor.reset();
+
+            if (plugin != nullptr)
+                plugin->releaseResources();
+
+            plugin.reset();
+        }
+
+        juce::Point<int> onScreen (juce::Point<int> inEditor) const { return editor->getScreenPosition() + inEditor; }
+
+        bool xdotool (juce::StringArray arguments)
+        {
+            arguments.insert (0, "xdotool");
+            return runProgram (arguments);
+        }
+
+        bool moveTo (juce::Point<int> inEditor)
+        {
+            const auto target = onScreen (inEditor);
+            return xdotool ({ "mousemove", juce::String (target.x), juce::String (target.y) });
+        }
+
+        bool clickAt (juce::Point<int> inEditor) { return moveTo (inEditor) && xdotool ({ "click", "1" }); }
+
+        juce::Rectangle<int> onScreen (const juce::Rectangle<int>& inEditor) const
+        {
+            return inEditor + editor->getScreenPosition();
+        }
+
+        float hostValue (const char* name) const
+        {
+            auto* parameter = findParameter (*plugin, name);
+            return parameter != nullptr ? parameter->getValue() : -1.0f;
+        }
+
+        /** Opens the mode box and clicks "Swirl", two entries below the ticked "Reflective". */
+        void chooseSwirl()
+        {
+            ASSERT_TRUE (clickAt (modeBox.getCentre()));
+
+            const juce::Rectangle<int> belowTheBox (onScreen (modeBox).getX() - 20,
+                                                    onScreen (modeBox).getBottom(),
+                                                    modeBox.getWidth() + 200,
+                                                    400);
+            juce::Rectangle<int> ticked;
+            ASSERT_TRUE (runUntil ([&] {
+                ticked = areaFilledWith (grabScreen ("hosted-editor-mode-menu"), belowTheBox, tickedFill);
+                return ticked.getHeight() > 10;
+            })) << "the mode menu did not open";
+
+            // The menu takes a click only on the entry that it has highlighted under the pointer, and only once it
+            // has been open for a moment.
+            const auto itemHeight = ticked.getHeight() + 1;
+            const juce::Point<int> swirl (ticked.getCentreX(), ticked.getCentreY() + 2 * itemHeight);
+            ASSERT_TRUE (xdotool ({ "mousemove", juce::String (swirl.x), juce::String (swirl.y) }));
+            runFor (400);
+            ASSERT_TRUE (xdotool ({ "click", "1" }));
+            ASSERT_TRUE (runUntil ([&] { return hostValue ("Mode") == 1.0f; })) << "MODE is " << hostValue ("Mode");
+        }
+
+        void dragUp (juce::Point<int> inEditor, int pixels)
+        {
+            const auto start = onScreen (inEditor);
+            juce::StringArray arguments { "mousemove",
+                                          juce::String (start.x),
+                                          juce::String (start.y),
+                                          "mousedown",
+                                          "1" };
+
+            for (int step = 1; step <= 10; ++step)
+                arguments.addArray ({ "sleep",
+                                      "0.03",
+                                      "mousemove",
+                                      juce::String (start.x),
+                                      juce::String (start.y - pixels * step / 10) });
+
+            arguments.addArray ({ "sleep", "0.03", "mouseup", "1" });
+            ASSERT_TRUE (xdotool (arguments));
+        }
+
+        /** The footer's text pixels: the label draws faint white on the near-black strip (its right end, where the
+            window's resize corner lies, is left out). */
+        juce::Rectangle<int> footerInk (const juce::Image& screen) const
+        {
+            const auto region = onScreen (footer).withTrimmedRight (40).withTrimmedTop (6);
+            juce::Rectangle<int> ink;
+
+            for (int y = region.getY(); y < region.getBottom(); ++y)
+                for (int x = region.getX(); x < region.getRight(); ++x)
+                    if (screen.getPixelAt (x, y).getBrightness() > 0.2f)
+                        ink = ink.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : ink.getUnion ({ x, y, 1, 1 });
+
+            return ink;
+        }
+
+        /** Waits until the footer shows a text as wide as `text` is in the footer's font. */
+        void expectFooterShows (const juce::String& text, const juce::String& artefactName)
+        {
+            // The label draws in the default typeface at 0.8 of the footer's height, starting 10 pixels in.
+            const auto fontHeight = (float) (int) ((float) footer.getHeight() * 0.8f);
+            const auto expectedWidth = juce::Font (fontHeight).getStringWidthFloat (text);
+            juce::Rectangle<int> ink;
+
+            EXPECT_TRUE (runUntil ([&] {
+                ink = footerInk (grabScreen (artefactName));
+                return std::abs ((float) ink.getWidth() - expectedWidth) < 0.05f * expectedWidth + 4.0f;
+            })) << "ink "
+                << ink.toString() << " for \"" << text << "\", " << expectedWidth << " wide";
+
+            EXPECT_LT (ink.getX() - onScreen (footer).getX(), 30) << "the text starts at the label's left edge";
+        }
+
+        void expectFooterEmpty (const juce::String& artefactName)
+        {
+            juce::Rectangle<int> ink;
+            EXPECT_TRUE (runUntil ([&] {
+                ink = footerInk (grabScreen (artefactName));
+                return ink.isEmpty();
+            })) << "ink "
+                << ink.toString();
+        }
+
+        TestHelpers::TemporaryHome home;
+        PluginLoader loader;
+        std::unique_ptr<juce::AudioPluginInstance> plugin;
+        std::unique_ptr<juce::AudioProcessorEditor> editor;
+    };
+} // namespace
+
+TEST_F (HostedEditorOnDisplay, DraggingTheVantrelKnobChangesTheParameterTheHostSees)
+{
+    const auto before = hostValue ("Vantrel-Swirl");
+    grabScreen ("hosted-editor-opened");
+
+    ASSERT_NO_FATAL_FAILURE (dragUp (vantrelKnob.getCentre(), 200));
+
+    EXPECT_TRUE (runUntil ([&] { return hostValue ("Vantrel-Swirl") > before + 0.05f; }))
+        << "VANTREL stayed at " << hostValue ("Vantrel-Swirl");
+    grabScreen ("hosted-editor-vantrel-dragged");
+}
+
+TEST_F (HostedEditorOnDisplay, ChoosingSwirlSetsModeAndChangesTheTitle)
+{
+    const auto before = grabScreen ("hosted-editor-before-swirl");
+    ASSERT_NEAR (hostValue ("Mode"), 1.0f / 3.0f, 1.0e-6f) << "Reflective";
+
+    ASSERT_NO_FATAL_FAILURE (chooseSwirl());
+
+    juce::Image after;
+    EXPECT_TRUE (runUntil ([&] {
+        after = grabScreen ("hosted-editor-swirl");
+        return ! changedArea (before, after, onScreen (titleArea)).isEmpty();
+    })) << "the title did not change";
+    EXPECT_TRUE (changedArea (before, after, onScreen (mixKnob)).isEmpty()) << "only the title and the box change";
+}
+
+TEST_F (HostedEditorOnDisplay, CtrlZUndoesTheLastChange)
+{
+    const auto vantrelBefore = hostValue ("Vantrel-Swirl");
+    ASSERT_NO_FATAL_FAILURE (dragUp (vantrelKnob.getCentre(), 200));
+    ASSERT_TRUE (runUntil ([&] { return hostValue ("Vantrel-Swirl") > vantrelBefore + 0.05f; }));
+    const auto vantrelDragged = hostValue ("Vantrel-Swirl");
+
+    ASSERT_NO_FATAL_FAILURE (chooseSwirl());
+
+    // The parameter tree records a change in the undo history on its timer, at most half a second later.
+    runFor (1000);
+    ASSERT_TRUE (clickAt (panelBackground));
+    runFor (300);
+    ASSERT_TRUE (xdotool ({ "key", "ctrl+z" }));
+
+    EXPECT_TRUE (runUntil ([&] { return std::abs (hostValue ("Mode") - 1.0f / 3.0f) < 1.0e-6f; }))
+        << "MODE is " << hostValue ("Mode");
+    runFor (300);
+    EXPECT_EQ (hostValue ("Vantrel-Swirl"), vantrelDragged) << "only the last change is undone";
+    grabScreen ("hosted-editor-undone");
+}
+
+TEST_F (HostedEditorOnDisplay, HoveringMixShowsItsHelpInTheFooter)
+{
+    ASSERT_TRUE (moveTo (mixKnob.getCentre()));
+    expectFooterShows ("Mix the signal.", "hosted-editor-mix-help");
+
+    ASSERT_TRUE (moveTo (panelBackground));
+    expectFooterEmpty ("hosted-editor-footer-cleared");
+
+    ASSERT_TRUE (moveTo (vantrelKnob.getCentre()));
+    expectFooterShows ("Add reflections to the signal.", "hosted-editor-vantrel-help");
+}
+
+TEST_F (HostedEditorOnDisplay, TheNextButtonLoadsTheNextPresetFile)
+{
+    ASSERT_NEAR (hostValue ("Volume"), 0.5f, 1.0e-6f);
+
+    ASSERT_TRUE (clickAt (nextButton.getCentre()));
+    EXPECT_TRUE (runUntil ([&] { return std::abs (hostValue ("Volume") - 0.75f) < 1.0e-6f; }))
+        << "First not loaded: " << hostValue ("Volume");
+
+    ASSERT_TRUE (clickAt (nextButton.getCentre()));
+    EXPECT_TRUE (runUntil ([&] { return std::abs (hostValue ("Volume") - 0.25f) < 1.0e-6f; }))
+        << "Second not loaded: " << hostValue ("Volume");
+    grabScreen ("hosted-editor-second-preset");
+}
