@@ -7,7 +7,10 @@
 #include "HostedPlugin.h"
 #include "helpers/TemporaryHome.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <malloc.h>
+#include <thread>
 
 namespace
 {
@@ -385,4 +388,56 @@ TEST_F (HostedEditorOnDisplay, TheNextButtonLoadsTheNextPresetFile)
     EXPECT_TRUE (runUntil ([&] { return std::abs (hostValue ("Volume") - 0.25f) < 1.0e-6f; }))
         << "Second not loaded: " << hostValue ("Volume");
     grabScreen ("hosted-editor-second-preset");
+}
+
+// A host keeps processing while the user opens and closes the window; every window shows and goes again while
+// the audio keeps flowing, and the windows leave no memory behind.
+TEST_F (HostedEditorOnDisplay, OpeningAndClosingWhileTheHostProcessesKeepsTheAudioGoingAndLeavesNothingBehind)
+{
+    editor.reset();
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+
+        while (running)
+        {
+            buffer.clear();
+            plugin->processBlock (buffer, midi);
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    });
+
+    const auto openAndClose = [&] {
+        std::unique_ptr<juce::AudioProcessorEditor> window (plugin->createEditorIfNeeded());
+        ASSERT_NE (window, nullptr);
+        window->setTopLeftPosition (windowOrigin);
+        window->addToDesktop (0);
+        window->setVisible (true);
+
+        const auto blocksAtOpening = blocks.load();
+        EXPECT_TRUE (runUntil ([&] { return blocks.load() > blocksAtOpening + 20; })) << "the audio stalled";
+        window.reset();
+        runFor (20);
+    };
+
+    for (int i = 0; i < 3; ++i)
+        openAndClose();
+
+    const auto heapBefore = mallinfo2().uordblks;
+
+    for (int i = 0; i < 20; ++i)
+        openAndClose();
+
+    runFor (200);
+    const auto growth = (std::ptrdiff_t) mallinfo2().uordblks - (std::ptrdiff_t) heapBefore;
+
+    running = false;
+    audio.join();
+
+    // One window holds several hundred kilobytes of decoded pictures.
+    EXPECT_LT (growth, 256 * 1024) << "bytes still allocated after 20 windows";
 }
