@@ -36,3 +36,7 @@ set (CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 if (NOT DEFINED JUCE_DIR AND EXISTS /usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5)
     set (JUCE_DIR /usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5 CACHE PATH "Debian's JUCE package configuration")
 endif()
+
+# With link-time optimisation, MinGW's link of the plug-in leaves JUCE's symbols from the shared-code archive
+# undefined; the cross build links without it unless asked.
+set (VANTREL_LTO OFF CACHE BOOL "Link-time optimisation for Release builds")

@@ -338,9 +338,14 @@ grab_editor()
         sleep 2
         xwd -root -silent | xwdtopnm 2> /dev/null > "$screen"
         wait "$host"' bash "$work/editor-$name.txt" "$work/editor-$name.ppm" "$@"
-    pnmtopng "$work/editor-$name.ppm" > "$artefacts/editor-$name.png"
     tr -d '\r' < "$work/editor-$name.txt" | sed -n 's/^Editor: \([0-9]*\) x \([0-9]*\) at \([0-9]*\), \([0-9]*\)$/\3 \4 \1 \2/p' \
         > "$work/editor-$name.bounds"
+
+    # The artefact shows the window with a margin of bare screen around it.
+    local x y width height
+    read -r x y width height < "$work/editor-$name.bounds" || return 1
+    pnmcut -left $((x > 20 ? x - 20 : 0)) -top $((y > 20 ? y - 20 : 0)) -width $((width + 40)) -height $((height + 40)) \
+        "$work/editor-$name.ppm" | pnmtopng > "$artefacts/editor-$name.png"
 }
 
 # The Windows editor in Wine's window looks as the Linux one does, at the same place and size.
@@ -348,7 +353,7 @@ editor_like_linux()
 {
     # Wine's processes started headless do not serve a display; the editor's run starts afresh.
     wineserver -k 2> /dev/null || true
-    wineserver -w
+    timeout 60 wineserver -w
     grab_editor windows timeout --kill-after=10 90 wine "$host" --plugin "$bundle" --no-render --editor 5
     wineserver -k 2> /dev/null || true
     grab_editor linux env HOME="$linux_build/test-home" XDG_CONFIG_HOME="$linux_build/test-home/.config" \
