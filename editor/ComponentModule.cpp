@@ -37,26 +37,8 @@ namespace
 
     int scaled (int length, float fraction) { return (int) ((float) length * fraction); }
 
-    // The value texts cut to whole numbers (never -0) and print them in String's general number form.
+    // Cut to a whole number toward zero; an int has no negative zero, so a value just below 0 prints as "0".
     int truncated (double value) { return (int) value; }
-
-    juce::String vantrelValueText (double x) { return juce::String ((double) truncated (x * 100.0)) + "%"; }
-
-    juce::String mixValueText (double x)
-    {
-        const auto wet = truncated (x * 100.0);
-        return juce::String ((double) wet) + "% wet / " + juce::String ((double) (100 - wet)) + "% dry";
-    }
-
-    juce::String volumeValueText (double x)
-    {
-        return juce::String ((double) truncated (x * 1200.0) / 100.0) + " decibels";
-    }
-
-    juce::String stereoValueText (double x)
-    {
-        return juce::String ((double) truncated ((x + 1.0) * 0.5 * 100.0)) + "% wide";
-    }
 
     struct EmbeddedPicture
     {
@@ -84,6 +66,28 @@ namespace
 
 namespace Halvoran
 {
+    // Every number is printed in String's general form: at most six significant digits, no trailing zeros.
+    juce::String ComponentModule::vantrelValueText (double x)
+    {
+        return juce::String ((double) truncated (x * 100.0)) + "%";
+    }
+
+    juce::String ComponentModule::mixValueText (double x)
+    {
+        const auto wet = truncated (x * 100.0);
+        return juce::String ((double) wet) + "% wet / " + juce::String ((double) (100 - wet)) + "% dry";
+    }
+
+    juce::String ComponentModule::volumeValueText (double x)
+    {
+        return juce::String ((double) truncated (x * 1200.0) / 100.0) + " decibels";
+    }
+
+    juce::String ComponentModule::stereoValueText (double x)
+    {
+        return juce::String ((double) truncated ((x + 1.0) * 0.5 * 100.0)) + "% wide";
+    }
+
     ComponentModule::ComponentModule (juce::AudioProcessorValueTreeState& state,
                                       juce::String* helpTextToWrite,
                                       juce::StringPairArray assetPathsToKeep)

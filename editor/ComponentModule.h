@@ -36,6 +36,14 @@ namespace Halvoran
             leaves the help line as it is. */
         void updateHelpText (const juce::MouseEvent& event);
 
+        /** The texts that the knobs write for a value x in their parameter's own range: VANTREL "25%", MIX
+            "80% wet / 20% dry", VOLUME "-1.5 decibels" (x of 1 is 12 dB), STEREO "50% wide". Whole numbers are
+            cut toward zero, so a value a hair below one shows the one below. */
+        static juce::String vantrelValueText (double x);
+        static juce::String mixValueText (double x);
+        static juce::String volumeValueText (double x);
+        static juce::String stereoValueText (double x);
+
     private:
         using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
         using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;

@@ -90,6 +90,8 @@ namespace
         Bounds vantrel, mix, sparkle, mode, stereo, volume, title;
     };
 
+    void PrintTo (const LayoutCase& row, std::ostream* out) { *out << row.name; }
+
     const LayoutCase layoutCases[] = {
         { "DesignGrid",
           1262,
@@ -179,6 +181,49 @@ namespace
     }
 
     //==============================================================================
+    // The texts as functions of the knob's value, for values that a knob's range of 0.01 steps never holds too.
+    struct FormulaCase
+    {
+        const char* name;
+        juce::String (*text) (double);
+        double value;
+        const char* expected;
+    };
+
+    void PrintTo (const FormulaCase& row, std::ostream* out) { *out << row.name; }
+
+    const FormulaCase formulaCases[] = {
+        { "VantrelQuarter", &Halvoran::ComponentModule::vantrelValueText, 0.25, "25%" },
+        { "VantrelFull", &Halvoran::ComponentModule::vantrelValueText, 1.0, "100%" },
+        { "MixMostlyWet", &Halvoran::ComponentModule::mixValueText, 0.8, "80% wet / 20% dry" },
+        { "MixDry", &Halvoran::ComponentModule::mixValueText, 0.0, "0% wet / 100% dry" },
+        { "Mix29IsJustBelow29", &Halvoran::ComponentModule::mixValueText, 0.29, "28% wet / 72% dry" },
+        { "VolumeMinimum", &Halvoran::ComponentModule::volumeValueText, -1.0, "-12 decibels" },
+        { "VolumeZero", &Halvoran::ComponentModule::volumeValueText, 0.0, "0 decibels" },
+        { "VolumeTwoDecimals", &Halvoran::ComponentModule::volumeValueText, 0.123, "1.47 decibels" },
+        { "VolumeOneDecimal", &Halvoran::ComponentModule::volumeValueText, -0.125, "-1.5 decibels" },
+        { "VolumeJustBelowZeroIsNoNegativeZero", &Halvoran::ComponentModule::volumeValueText, -0.0005, "0 decibels" },
+        { "StereoMono", &Halvoran::ComponentModule::stereoValueText, -1.0, "0% wide" },
+        { "StereoHalf", &Halvoran::ComponentModule::stereoValueText, 0.0, "50% wide" },
+        { "StereoWidest", &Halvoran::ComponentModule::stereoValueText, 1.0, "100% wide" },
+    };
+
+    class ControlPanelValueTextFormula : public ::testing::TestWithParam<FormulaCase>
+    {};
+
+    TEST_P (ControlPanelValueTextFormula, WritesTheValueInItsUnit)
+    {
+        const auto& row = GetParam();
+        EXPECT_EQ (row.text (row.value), row.expected);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Knobs,
+                              ControlPanelValueTextFormula,
+                              ::testing::ValuesIn (formulaCases),
+                              [] (const auto& info) { return std::string (info.param.name); });
+
+    // The knobs themselves, at values that their parameters hold exactly, changed by the knob and by the
+    // parameter (as host automation, a preset load, undo or a state restore change it).
     struct ValueTextCase
     {
         const char* name;
@@ -188,17 +233,16 @@ namespace
         const char* expected;
     };
 
+    void PrintTo (const ValueTextCase& row, std::ostream* out) { *out << row.name; }
+
     const ValueTextCase valueTextCases[] = {
         { "VantrelQuarter", "FREQ.ID", "VANTREL", 0.25, "25%" },
         { "VantrelFull", "FREQ.ID", "VANTREL", 1.0, "100%" },
-        { "MixMostlyWet", "MIX.ID", "MIX", 0.8, "80% wet / 20% dry" },
         { "MixDry", "MIX.ID", "MIX", 0.0, "0% wet / 100% dry" },
-        { "MixTruncatesBelow29", "MIX.ID", "MIX", 0.29, "28% wet / 72% dry" },
+        { "MixWet", "MIX.ID", "MIX", 1.0, "100% wet / 0% dry" },
         { "VolumeMinimum", "VOLUME.ID", "VOLUME", -1.0, "-12 decibels" },
         { "VolumeZero", "VOLUME.ID", "VOLUME", 0.0, "0 decibels" },
-        { "VolumeTwoDecimals", "VOLUME.ID", "VOLUME", 0.123, "1.47 decibels" },
-        { "VolumeOneDecimal", "VOLUME.ID", "VOLUME", -0.125, "-1.5 decibels" },
-        { "VolumeJustBelowZero", "VOLUME.ID", "VOLUME", -0.0005, "0 decibels" },
+        { "VolumeMaximum", "VOLUME.ID", "VOLUME", 1.0, "12 decibels" },
         { "StereoMono", "STEREO.ID", "STEREO", -1.0, "0% wide" },
         { "StereoHalf", "STEREO.ID", "STEREO", 0.0, "50% wide" },
         { "StereoWidest", "STEREO.ID", "STEREO", 1.0, "100% wide" },
@@ -315,6 +359,8 @@ namespace
         int modeChoice;
         const char* expected;
     };
+
+    void PrintTo (const HelpSentenceCase& row, std::ostream* out) { *out << row.name; }
 
     const HelpSentenceCase helpSentenceCases[] = {
         { "VantrelInVantrelMode", "FREQ.ID", 0, "Add vantrel to the signal." },

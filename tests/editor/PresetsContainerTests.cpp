@@ -526,6 +526,8 @@ namespace
         Bounds save, list, previous, next, logo;
     };
 
+    void PrintTo (const BarLayoutCase& row, std::ostream* out) { *out << row.name; }
+
     const BarLayoutCase barLayoutCases[] = {
         { "OpeningSize",
           283,
