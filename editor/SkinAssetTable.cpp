@@ -31,10 +31,9 @@ SkinAssetTable::SkinAssetTable()
     , inletButtonContainer (imageFolder.getChildFile ("DrimbaleUI_InletButtonContainer.png"))
     , inletCombobox (imageFolder.getChildFile ("DrimbaleUI_InletCombobox.png"))
 {
-    // Without a documents folder the pieces would be joined to the file system's root, so nothing is created.
-    // A folder that cannot be created is ignored: nothing reads from it.
-    if (const auto documents = UserFolders::documents(); documents != juce::File())
-        productFolderIn (documents).createDirectory();
+    // Without a documents folder the pieces are joined to an empty path, like the preset folders are. A folder
+    // that cannot be created is ignored: nothing reads from it.
+    productFolderIn (UserFolders::documents()).createDirectory();
 
     assetPaths.set ("kDrimbaleUIAsset_FilterTitle", filterTitle.getFullPathName());
     assetPaths.set ("kDrimbaleUIAsset_Footer", footer.getFullPathName());
