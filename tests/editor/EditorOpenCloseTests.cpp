@@ -83,6 +83,8 @@ namespace
                 return audio.blocks() > blocksAtOpening + 8;
             })) << "the audio thread stalled while the editor was open";
 
+            // As a plug-in client closes a window: the processor lets go of it first.
+            processor.editorBeingDeleted (editor.get());
             editor.reset();
             processor.undoManager.clearUndoHistory();
         }
@@ -93,9 +95,6 @@ namespace
 
 TEST_F (EditorOpenClose, ManyOpeningsWhileAudioRunsLeaveNothingBehindAndNeverHoldUpTheAudioThread)
 {
-    if (! RealtimeWatch::available())
-        GTEST_SKIP() << "the allocation hooks are left out of sanitizer builds, whose leak checker covers this";
-
     const AudioThread audio (processor);
 
     // The first openings fill the framework's caches (fonts, typefaces) once for the whole process.
@@ -110,8 +109,12 @@ TEST_F (EditorOpenClose, ManyOpeningsWhileAudioRunsLeaveNothingBehindAndNeverHol
     // One editor holds several hundred kilobytes of decoded pictures, so even a part of one left behind per
     // opening would exceed this many times over.
     const auto growth = (std::ptrdiff_t) heapInUse() - (std::ptrdiff_t) heapBefore;
-    EXPECT_LT (growth, 128 * 1024) << "bytes still allocated after 40 openings";
+    // A sanitizer build has neither the allocation hooks nor the plain heap; its leak checker looks at the
+    // openings instead when the run ends.
+    if (! RealtimeWatch::available())
+        return;
 
+    EXPECT_LT (growth, 128 * 1024) << "bytes still allocated after 40 openings";
     EXPECT_EQ (audio.allocations(), 0u);
     EXPECT_EQ (audio.locks(), 0u);
 }
