@@ -3,9 +3,7 @@
 #include "UserFolders.h"
 #include "processor/ParameterIds.h"
 #include "processor/StateTree.h"
-
-#include <algorithm>
-#include <limits>
+#include "processor/StateXml.h"
 
 namespace Halvoran::Service
 {
@@ -39,37 +37,6 @@ namespace Halvoran::Service
         bool isSameFileName (const juce::String& a, const juce::String& b)
         {
             return juce::File::areFileNamesCaseSensitive() ? a == b : a.equalsIgnoreCase (b);
-        }
-
-        // A preset is a handful of flat elements. The framework's parser descends one level per element, so a
-        // file of deeply nested elements exhausts the stack: no file with more markup than any preset needs is
-        // parsed. Nor is one with a document type declaration, whose entities can pull the text of other files
-        // into the state; presets never have one.
-        constexpr int maximumMarkupCount = 512;
-
-        bool isSafeToParse (const juce::String& text)
-        {
-            const auto* utf8 = text.toRawUTF8();
-            const auto markupCount = std::count (utf8, utf8 + text.getNumBytesAsUTF8(), '<');
-
-            return markupCount <= maximumMarkupCount && ! text.contains ("<!DOCTYPE");
-        }
-
-        // Decoded as the framework decodes any text file (byte-order marks, UTF-16, Windows-1252 for bytes that are
-        // not UTF-8), then parsed from the text, so that nothing in it can make the parser open other files.
-        std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& file)
-        {
-            juce::MemoryBlock bytes;
-
-            if (file.getSize() > std::numeric_limits<int>::max() || ! file.loadFileAsData (bytes))
-                return {};
-
-            const auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
-
-            if (! isSafeToParse (text))
-                return {};
-
-            return juce::XmlDocument::parse (text);
         }
 
         void createIfMissing (const juce::File& folder)
@@ -197,7 +164,7 @@ namespace Halvoran::Service
         if (! file.existsAsFile())
             return;
 
-        const auto xml = parsePresetFile (file);
+        const auto xml = StateXml::parseFile (file);
 
         if (xml == nullptr || ! holdsPluginState (*xml))
             return;

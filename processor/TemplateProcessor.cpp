@@ -2,6 +2,7 @@
 
 #include "ParameterIds.h"
 #include "StateTree.h"
+#include "StateXml.h"
 #include "editor/TemplateProcessorEditor.h"
 
 namespace
@@ -103,7 +104,7 @@ void TemplateProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void TemplateProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = StateXml::parseStateBlock (data, sizeInBytes);
 
     // A block from another product (or garbage) leaves the current state untouched.
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))

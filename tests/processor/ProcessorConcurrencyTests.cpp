@@ -77,11 +77,10 @@ namespace
         static void onMessageThread (const std::function<void()>& job)
         {
             juce::WaitableEvent done;
-            juce::MessageManager::callAsync ([&job, &done]
-                                             {
-                                                 job();
-                                                 done.signal();
-                                             });
+            juce::MessageManager::callAsync ([&job, &done] {
+                job();
+                done.signal();
+            });
             done.wait();
         }
 
@@ -121,7 +120,8 @@ namespace
         {
             for (int channel = 0; channel < 2; ++channel)
                 for (int i = 0; i < buffer.getNumSamples(); ++i)
-                    if (const auto sample = buffer.getSample (channel, i); ! std::isfinite (sample) || std::abs (sample) > outputLimit)
+                    if (const auto sample = buffer.getSample (channel, i);
+                        ! std::isfinite (sample) || std::abs (sample) > outputLimit)
                         ++badSamples;
         }
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Reads the plug-in state's XML from bytes that come from outside the plug-in: the block a host restores and
+    the preset files a user loads.
+
+    JUCE's XML parser trusts its text more than such bytes deserve: it steps through UTF-8 by each lead byte's
+    length, and so reads past the end of text that is not valid UTF-8; it recurses once per level of element
+    nesting; and it expands the entities of a document type declaration recursively without limit, even an
+    entity that refers to itself, and reads the files that external entities name. Text reaches the parser here only when it is valid UTF-8, holds no document
+    type declaration and holds at most maximumElementTags '<' characters (which bounds the nesting); other text
+    counts as XML that is not well-formed.
+
+    The element that comes back holds no text content (a value tree cannot hold it), and a parameter's "value"
+    that does not read as a finite single-precision number is removed from it, so that the parameter takes its
+    default as when no value is stored: a NaN or an infinity must never reach the parameter tree.
+
+    Message thread; allocates.
+*/
+namespace StateXml
+{
+    /** Far more than the plug-in's own state holds (nine), far fewer levels than the parser's recursion needs
+        to exhaust a thread's stack. */
+    inline constexpr int maximumElementTags = 512;
+
+    /** The root element of a block in the framework's binary XML format ("VC2!", the text's length as a 32-bit
+        little-endian number, the UTF-8 text). Null for a block of 8 bytes or fewer, without the magic number,
+        with a length of 0 or below, or whose text (cut at the block's end) is not well-formed XML. */
+    std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes);
+
+    /** The root element of the XML document in a file, decoded as JUCE decodes text files: UTF-8 with or
+        without a byte-order mark, UTF-16 with one, Windows-1252 for bytes that are not UTF-8. Null when the file
+        cannot be read or its text is not well-formed XML. */
+    std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
+} // namespace StateXml
