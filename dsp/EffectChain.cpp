@@ -132,7 +132,12 @@ void EffectChain::process (juce::dsp::AudioBlock<float>& wholeBlock)
 
     auto block = wholeBlock.getSubsetChannelBlock (0, 2);
 
-    outputMixer.pushDrySamples (block);
+    // JUCE's mixer and block operations assert on a block of zero samples; the stages are still called for
+    // what they set up per block.
+    const bool hasSamples = block.getNumSamples() > 0;
+
+    if (hasSamples)
+        outputMixer.pushDrySamples (block);
 
     sparkleStage.process (block);
 
@@ -148,10 +153,12 @@ void EffectChain::process (juce::dsp::AudioBlock<float>& wholeBlock)
     stereoStage.process (block);
 
     const auto makeUp = juce::Decibels::decibelsToGain (6.0f * mixSmoother.getCurrentValue());
-    block.multiplyBy (makeUp);
-
     const auto volume = juce::Decibels::decibelsToGain (12.0f * volumeSmoother.getNextValue());
-    block.multiplyBy (volume);
 
+    if (! hasSamples)
+        return;
+
+    block.multiplyBy (makeUp);
+    block.multiplyBy (volume);
     outputMixer.mixWetSamples (block);
 }

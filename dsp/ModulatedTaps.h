@@ -121,7 +121,9 @@ struct ModulatedTaps
 
         StageHelpers::forEachFrame (block, processFrame);
 
-        block.multiplyBy (blockGain());
+        // JUCE's block operations assert on a block of zero samples.
+        if (block.getNumSamples() > 0)
+            block.multiplyBy (blockGain());
     }
 
     /** +2 dB, applied to the whole block of a parallel-tap stage. */

@@ -31,6 +31,10 @@ void prepareHighPass (juce::dsp::FirstOrderTPTFilter<float>& filter, const juce:
 
 void highPassInPlace (juce::dsp::FirstOrderTPTFilter<float>& filter, juce::dsp::AudioBlock<float>& block)
 {
+    // JUCE's filters assert on a block of zero samples, which has nothing to filter anyway.
+    if (block.getNumSamples() == 0)
+        return;
+
     auto filtered = block.getSubsetChannelBlock (0, juce::jmin (block.getNumChannels(), (size_t) stageChannels));
     filter.process (juce::dsp::ProcessContextReplacing<float> (filtered));
 }

@@ -62,9 +62,14 @@ namespace StageHelpers
     template <typename FrameFunction>
     void forEachFrame (juce::dsp::AudioBlock<float>& block, FrameFunction&& processFrame)
     {
+        const auto numSamples = (int) block.getNumSamples();
+
+        // JUCE asserts on the channel pointers of a block of zero samples.
+        if (numSamples == 0)
+            return;
+
         auto* left = block.getChannelPointer (0);
         auto* right = block.getChannelPointer (1);
-        const auto numSamples = (int) block.getNumSamples();
 
         for (int n = 0; n < numSamples; ++n)
             processFrame (left[n], right[n]);

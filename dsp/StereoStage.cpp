@@ -30,6 +30,11 @@ void StereoStage::process (juce::dsp::AudioBlock<float>& block)
 
     const float s = juce::jlimit (-1.0f, 1.0f, amount);
     mixer.setWetMixProportion (juce::jlimit (0.0f, 1.0f, std::abs (s)));
+
+    // A block of zero samples only moves the blend's target: JUCE's mixer and block operations assert on it.
+    if (stereo.getNumSamples() == 0)
+        return;
+
     mixer.pushDrySamples (stereo);
 
     if (s <= 0.0f)
