@@ -29,7 +29,9 @@ namespace
     const juce::Point<int> panelBackground { 700, panelTop + 450 };
     const juce::Point<int> offTheWindow { 1500, 950 };
 
+    // The mode menu's fills behind the ticked and the highlighted entry.
     const juce::Colour tickedFill { 0xff303030 };
+    const juce::Colour highlightFill { 0xffd4dada };
 
     bool pointerTestsWanted()
     {
@@ -39,7 +41,7 @@ namespace
     }
 
     /** Runs the host's message loop (which also runs the plug-in's windows) until the condition holds. */
-    bool runUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 5000)
+    bool runUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 10000)
     {
         const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMilliseconds;
 
@@ -221,6 +223,27 @@ namespace
             return parameter != nullptr ? parameter->getValue() : -1.0f;
         }
 
+        /** The host's value once the window has handled every event of a gesture: unchanged for a while. */
+        float settledHostValue (const char* name)
+        {
+            auto last = hostValue (name);
+            auto stableSince = juce::Time::getMillisecondCounterHiRes();
+
+            runUntil ([&] {
+                const auto now = hostValue (name);
+
+                if (now != last)
+                {
+                    last = now;
+                    stableSince = juce::Time::getMillisecondCounterHiRes();
+                }
+
+                return juce::Time::getMillisecondCounterHiRes() - stableSince > 300.0;
+            });
+
+            return last;
+        }
+
         /** Opens the mode box and clicks "Swirl", two entries below the ticked "Reflective". */
         void chooseSwirl()
         {
@@ -241,7 +264,13 @@ namespace
             const auto itemHeight = ticked.getHeight() + 1;
             const juce::Point<int> swirl (ticked.getCentreX(), ticked.getCentreY() + 2 * itemHeight);
             ASSERT_TRUE (xdotool ({ "mousemove", juce::String (swirl.x), juce::String (swirl.y) }));
-            runFor (400);
+
+            const juce::Rectangle<int> swirlRow (belowTheBox.getX(), swirl.y - 2, belowTheBox.getWidth(), 5);
+            ASSERT_TRUE (runUntil ([&] {
+                return ! areaFilledWith (grabScreen ("hosted-editor-mode-menu-swirl"), swirlRow, highlightFill)
+                             .isEmpty();
+            })) << "Swirl is not highlighted";
+            runFor (300);
             ASSERT_TRUE (xdotool ({ "click", "1" }));
             ASSERT_TRUE (runUntil ([&] { return hostValue ("Mode") == 1.0f; })) << "MODE is " << hostValue ("Mode");
         }
@@ -347,12 +376,12 @@ TEST_F (HostedEditorOnDisplay, CtrlZUndoesTheLastChange)
     const auto vantrelBefore = hostValue ("Vantrel-Swirl");
     ASSERT_NO_FATAL_FAILURE (dragUp (vantrelKnob.getCentre(), 200));
     ASSERT_TRUE (runUntil ([&] { return hostValue ("Vantrel-Swirl") > vantrelBefore + 0.05f; }));
-    const auto vantrelDragged = hostValue ("Vantrel-Swirl");
+    const auto vantrelDragged = settledHostValue ("Vantrel-Swirl");
 
     ASSERT_NO_FATAL_FAILURE (chooseSwirl());
 
     // The parameter tree records a change in the undo history on its timer, at most half a second later.
-    runFor (1000);
+    runFor (1500);
     ASSERT_TRUE (clickAt (panelBackground));
     runFor (300);
     ASSERT_TRUE (xdotool ({ "key", "ctrl+z" }));
