@@ -2,9 +2,14 @@
 
 #include "ParameterIds.h"
 
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 namespace StateXml
 {
@@ -26,20 +31,48 @@ namespace StateXml
                    && juce::CharPointer_UTF8::isValidString (text, (int) numBytes);
         }
 
+        // Where the root element begins: past the whitespace, processing instructions (the XML declaration
+        // among them) and comments that may stand before it.
+        size_t startOfRootElement (std::string_view text)
+        {
+            size_t position = 0;
+
+            const auto skipPast = [&text, &position] (std::string_view end) {
+                const auto found = text.find (end, position);
+                return found == std::string_view::npos ? text.size() : found + end.size();
+            };
+
+            for (;;)
+            {
+                position = text.find_first_not_of (" \t\r\n", position);
+
+                if (position == std::string_view::npos)
+                    return text.size();
+
+                if (text.compare (position, 2, "<?") == 0)
+                    position = skipPast ("?>");
+                else if (text.compare (position, 4, "<!--") == 0)
+                    position = skipPast ("-->");
+                else
+                    return position;
+            }
+        }
+
         bool isSafeToParse (const juce::String& text)
         {
+            const std::string_view utf8 (text.toRawUTF8(), text.getNumBytesAsUTF8());
+
             if (text.containsIgnoreCase ("<!DOCTYPE"))
+                return false;
+
+            // JUCE's parser loops forever on a processing instruction followed by text inside an element;
+            // none is accepted once the root element has begun (the plug-in writes only the declaration).
+            if (utf8.find ("<?", startOfRootElement (utf8)) != std::string_view::npos)
                 return false;
 
             // Every level of nesting opens with a '<' of the text (without a document type declaration no
             // entity brings in markup of its own), so their number bounds the parser's depth of recursion.
-            int numTags = 0;
-
-            for (auto character = text.getCharPointer(); ! character.isEmpty(); ++character)
-                if (*character == '<' && ++numTags > maximumElementTags)
-                    return false;
-
-            return true;
+            return std::count (utf8.begin(), utf8.end(), '<') <= maximumElementTags;
         }
 
         bool isParameterId (const juce::String& id)
@@ -82,6 +115,40 @@ namespace StateXml
                 removeTextContent (*child);
         }
 
+        // What XML requires and JUCE's reader does not check: names that XML allows, and every attribute once
+        // per element. JUCE keeps every copy of a repeated attribute; the parameter tree would then play the
+        // first while a save writes the last.
+        bool hasValidUniqueNames (const juce::ValueTree& tree)
+        {
+            if (! juce::XmlElement::isValidXmlName (tree.getType().toString()))
+                return false;
+
+            std::vector<juce::Identifier> names;
+
+            for (int i = 0; i < tree.getNumProperties(); ++i)
+                names.push_back (tree.getPropertyName (i));
+
+            if (! std::all_of (names.begin(), names.end(), [] (const auto& name) {
+                    return juce::XmlElement::isValidXmlName (name.toString());
+                }))
+                return false;
+
+            // Identifiers are pooled: equal names share one address.
+            const auto byAddress = [] (const juce::Identifier& a, const juce::Identifier& b) {
+                return a.getCharPointer().getAddress() < b.getCharPointer().getAddress();
+            };
+            std::sort (names.begin(), names.end(), byAddress);
+
+            if (std::adjacent_find (names.begin(), names.end()) != names.end())
+                return false;
+
+            for (const auto& child : tree)
+                if (! hasValidUniqueNames (child))
+                    return false;
+
+            return true;
+        }
+
         std::unique_ptr<juce::XmlElement> parseText (const juce::String& text)
         {
             if (! isSafeToParse (text))
@@ -89,12 +156,15 @@ namespace StateXml
 
             auto root = juce::parseXML (text);
 
-            if (root != nullptr)
-            {
-                removeTextContent (*root);
-                removeNonFiniteParameterValues (*root);
-            }
+            if (root == nullptr)
+                return {};
 
+            removeTextContent (*root);
+
+            if (! hasValidUniqueNames (juce::ValueTree::fromXml (*root)))
+                return {};
+
+            removeNonFiniteParameterValues (*root);
             return root;
         }
 

@@ -7,10 +7,13 @@
 
     JUCE's XML parser trusts its text more than such bytes deserve: it steps through UTF-8 by each lead byte's
     length, and so reads past the end of text that is not valid UTF-8; it recurses once per level of element
-    nesting; and it expands the entities of a document type declaration recursively without limit, even an
-    entity that refers to itself, and reads the files that external entities name. Text reaches the parser here only when it is valid UTF-8, holds no document
-    type declaration and holds at most maximumElementTags '<' characters (which bounds the nesting); other text
-    counts as XML that is not well-formed.
+    nesting; it expands the entities of a document type declaration recursively without limit (even an entity
+    that refers to itself) and reads the files that external entities name; and it loops forever on a
+    processing instruction followed by text inside an element. Text reaches the parser here only when it is
+    valid UTF-8, holds no document type declaration, no processing instruction after the root element begins
+    and at most maximumElementTags '<' characters (which bounds the nesting); other text counts as XML that is
+    not well-formed, as does a document whose element or attribute names XML does not allow or that repeats
+    an attribute within an element.
 
     The element that comes back holds no text content (a value tree cannot hold it), and a parameter's "value"
     that does not read as a finite single-precision number is removed from it, so that the parameter takes its

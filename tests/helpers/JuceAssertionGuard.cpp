@@ -2,6 +2,8 @@
 // the current logger. This one fails the running test, so that a broken precondition inside JUCE is a test
 // failure rather than a line in a log. In other builds JUCE's assertions are compiled out and it stays idle.
 
+#include "KnownJuceAssertions.h"
+
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
@@ -13,10 +15,10 @@ namespace
     {
         void logMessage (const juce::String& message) override
         {
-            if (message.startsWith ("JUCE Assertion failure"))
-                ADD_FAILURE() << message;
-            else
+            if (! message.startsWith ("JUCE Assertion failure"))
                 std::cerr << message << std::endl;
+            else if (! TestHelpers::isXmlParserNameAssertion (message))
+                ADD_FAILURE() << message;
         }
     };
 

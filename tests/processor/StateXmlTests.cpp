@@ -126,6 +126,25 @@ namespace
                            [] {
                                return stateBlock (utf8 (deeplyNested (200000)));
                            } },
+            // XML allows each attribute once: the parameter tree would play 0.2 while a save writes 0.9.
+            HostileBlock { "RepeatedAttribute",
+                           [] {
+                               return stateBlock (
+                                   utf8 (declaration
+                                         + "<valuetree><PARAM id=\"MIX\" value=\"0.2\" value=\"0.9\"/></valuetree>"));
+                           } },
+            // A name XML does not allow, which JUCE's own elements assert on when the state is saved again.
+            HostileBlock { "ElementNameXmlDoesNotAllow",
+                           [] {
+                               return stateBlock (utf8 (
+                                   declaration + "<valuetree><PARAM id=\"MIX\" value=\"0.2\"/><1note/></valuetree>"));
+                           } },
+            // JUCE's parser skips the instruction, sees text, steps back before the instruction, and again.
+            HostileBlock { "ProcessingInstructionBeforeText",
+                           [] {
+                               return stateBlock (utf8 (
+                                   declaration + "<valuetree><PARAM id=\"MIX\" value=\"0.2\"/><?x?>y</valuetree>"));
+                           } },
             HostileBlock { "EntityThatRefersToItself",
                            [] {
                                return stateBlock (
@@ -231,5 +250,27 @@ namespace
 
         EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("MIX")->load(), 0.3f);
         EXPECT_EQ (processor.presetManager.currentPresetName(), juce::String ("Untrusted"));
+    }
+
+    TEST_F (StateTextTest, APresetWithAProcessingInstructionInsideTheStateIsNotLoaded)
+    {
+        setParameter (processor, "MIX", 0.6f);
+        const auto before = stateAsText();
+
+        loadPreset (utf8 (
+            "<?xml version=\"1.0\"?>\n<valuetree>\n  <?x?> y\n  <PARAM id=\"MIX\" value=\"0.2\"/>\n</valuetree>\n"));
+
+        EXPECT_EQ (stateAsText(), before);
+    }
+
+    TEST_F (StateTextTest, APresetThatRepeatsAnAttributeIsNotLoaded)
+    {
+        setParameter (processor, "MIX", 0.6f);
+        const auto before = stateAsText();
+
+        loadPreset (utf8 ("<valuetree>\n  <PARAM id=\"MIX\" value=\"0.2\" value=\"0.9\"/>\n</valuetree>\n"));
+
+        EXPECT_EQ (stateAsText(), before);
+        EXPECT_EQ (processor.presetManager.currentPresetName(), juce::String());
     }
 } // namespace
