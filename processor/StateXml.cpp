@@ -89,9 +89,45 @@ namespace StateXml
             return false;
         }
 
+        // JUCE's number reader overflows a signed int on an exponent of ten digits or more (leading zeros
+        // aside), as in "1e4294967296".
+        bool hasOverlongExponent (const juce::String& text)
+        {
+            auto character = text.getCharPointer().findEndOfWhitespace();
+
+            const auto skipSign = [&character] {
+                if (*character == '+' || *character == '-')
+                    ++character;
+            };
+
+            skipSign();
+
+            while (character.isDigit() || *character == '.')
+                ++character;
+
+            if (*character != 'e' && *character != 'E')
+                return false;
+
+            ++character;
+            skipSign();
+
+            while (*character == '0')
+                ++character;
+
+            int numDigits = 0;
+
+            for (; character.isDigit(); ++character)
+                ++numDigits;
+
+            return numDigits > 9;
+        }
+
         // The parameter tree reads a stored value as a float; the double must fit one.
         bool isFiniteFloat (const juce::String& text)
         {
+            if (hasOverlongExponent (text))
+                return false;
+
             const auto value = text.getDoubleValue();
             return std::isfinite (value) && std::abs (value) <= (double) std::numeric_limits<float>::max();
         }

@@ -16,7 +16,8 @@
     an attribute within an element.
 
     The element that comes back holds no text content (a value tree cannot hold it), and a parameter's "value"
-    that does not read as a finite single-precision number is removed from it, so that the parameter takes its
+    that does not read as a finite single-precision number (or whose exponent would overflow JUCE's reader) is
+    removed from it, so that the parameter takes its
     default as when no value is stored: a NaN or an infinity must never reach the parameter tree.
 
     Message thread; allocates.

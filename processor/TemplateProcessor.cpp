@@ -5,6 +5,8 @@
 #include "StateXml.h"
 #include "editor/TemplateProcessorEditor.h"
 
+#include <limits>
+
 namespace
 {
     constexpr float outputLimit = 52.0f;
@@ -14,6 +16,30 @@ namespace
     constexpr double defaultSavedHeight = (double) (385.0f * 0.45f);
 
     juce::ParameterID makeId (const char* id) { return { id, ParameterIds::versionHint }; }
+
+    // A restored size is text: read as the integer it begins with, limited to the range of an int. JUCE's own
+    // conversion wraps around beyond that range and overflows on "-2147483648".
+    int readDimension (const juce::var& value)
+    {
+        if (! value.isString())
+            return (int) value;
+
+        auto character = value.toString().getCharPointer().findEndOfWhitespace();
+        const bool isNegative = *character == '-';
+
+        if (isNegative)
+            ++character;
+
+        constexpr juce::int64 limit = (juce::int64) std::numeric_limits<int>::max() + 1;
+        juce::int64 magnitude = 0;
+
+        for (; *character >= '0' && *character <= '9'; ++character)
+            magnitude = juce::jmin (limit, magnitude * 10 + (*character - '0'));
+
+        return (int) juce::jlimit ((juce::int64) std::numeric_limits<int>::min(),
+                                   (juce::int64) std::numeric_limits<int>::max(),
+                                   isNegative ? -magnitude : magnitude);
+    }
 } // namespace
 
 TemplateProcessor::TemplateProcessor()
@@ -152,13 +178,13 @@ void TemplateProcessor::createParameters (std::vector<std::unique_ptr<juce::Rang
 int TemplateProcessor::getSavedWidth()
 {
     const auto size = apvts.state.getOrCreateChildWithName (StateIds::lastSize, nullptr);
-    return (int) size.getProperty (StateIds::width, defaultSavedWidth);
+    return readDimension (size.getProperty (StateIds::width, defaultSavedWidth));
 }
 
 int TemplateProcessor::getSavedHeight()
 {
     const auto size = apvts.state.getOrCreateChildWithName (StateIds::lastSize, nullptr);
-    return (int) size.getProperty (StateIds::height, defaultSavedHeight);
+    return readDimension (size.getProperty (StateIds::height, defaultSavedHeight));
 }
 
 void TemplateProcessor::setSavedSize (int width, int height)

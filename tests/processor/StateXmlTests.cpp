@@ -7,6 +7,7 @@
 #include "helpers/TemporaryHome.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -231,6 +232,72 @@ namespace
                            NonFiniteCase { "HostStateBeyondFloat", Source::hostState, "1e39" },
                            NonFiniteCase { "PresetFileNaN", Source::presetFile, "NaN" },
                            NonFiniteCase { "PresetFileInfinity", Source::presetFile, "Infinity" }),
+        [] (const auto& info) { return std::string (info.param.name); });
+
+    //==============================================================================
+    // JUCE's own number readers overflow a signed int on some texts: an exponent of ten digits or more, and
+    // the negation of "-2147483648".
+    TEST_F (StateTextTest, AParameterValueWithAnOverlongExponentLeavesItsParameterAtTheDefault)
+    {
+        const auto block = stateBlock (utf8 (declaration + "<valuetree><PARAM id=\"MIX\" value=\"1e4294967296\"/>"
+                                             + "<PARAM id=\"STEREO\" value=\"0.5e0000000001\"/></valuetree>"));
+        setParameter (processor, "MIX", 0.3f);
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+
+        EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("MIX")->load(), 0.8f);
+        EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("STEREO")->load(), 1.0f)
+            << "leading zeros are no overflow";
+    }
+
+    struct SizeTextCase
+    {
+        const char* name;
+        const char* text;
+        int expected;
+
+        friend void PrintTo (const SizeTextCase& row, std::ostream* os) { *os << row.name; }
+    };
+
+    class SavedSizeTexts
+        : public StateTextTest
+        , public ::testing::WithParamInterface<SizeTextCase>
+    {
+    protected:
+        void SetUp() override
+        {
+            const juce::String text (GetParam().text);
+            const auto block = stateBlock (utf8 (declaration + "<valuetree><lastSize width=\"" + text + "\" height=\""
+                                                 + text + "\"/></valuetree>"));
+            processor.setStateInformation (block.getData(), (int) block.getSize());
+        }
+    };
+
+    TEST_P (SavedSizeTexts, ReadAsTheIntegerTheyBeginWith)
+    {
+        EXPECT_EQ (processor.getSavedWidth(), GetParam().expected);
+        EXPECT_EQ (processor.getSavedHeight(), GetParam().expected);
+    }
+
+    TEST_P (SavedSizeTexts, OpenTheEditorWithinItsSizeLimits)
+    {
+        const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+
+        EXPECT_GE (editor->getWidth(), 157);
+        EXPECT_LE (editor->getWidth(), 1260);
+        EXPECT_GE (editor->getHeight(), 96);
+        EXPECT_LE (editor->getHeight(), 770);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (
+        StateXml,
+        SavedSizeTexts,
+        ::testing::Values (SizeTextCase { "Plain", "566", 566 },
+                           SizeTextCase { "FollowedByText", " 42px", 42 },
+                           SizeTextCase { "Negative", "-7", -7 },
+                           SizeTextCase { "NotANumber", "wide", 0 },
+                           SizeTextCase { "SmallestInteger", "-2147483648", std::numeric_limits<int>::min() },
+                           SizeTextCase { "BelowTheSmallest", "-2147483649", std::numeric_limits<int>::min() },
+                           SizeTextCase { "BeyondTheLargest", "99999999999", std::numeric_limits<int>::max() }),
         [] (const auto& info) { return std::string (info.param.name); });
 
     //==============================================================================
