@@ -24,7 +24,8 @@ namespace
     // A host session in fast motion, on the threads a host uses: an audio thread processing blocks of random
     // sizes (applying its automation queue first, as the VST3 client does on that thread), automation threads
     // moving every parameter, a UI thread saving and restoring the state on the message thread, and preset
-    // loads both from the message thread and from a worker that takes the message-manager lock.
+    // loads both from the message thread and from a worker that takes the message-manager lock, while the
+    // editor is open.
     class HostSession
     {
     public:
@@ -46,6 +47,7 @@ namespace
             workers.emplace_back ([this, rounds] { saveAndRestoreState (rounds); });
             workers.emplace_back ([this, rounds] { loadPresets (rounds); });
 
+            numWorkers = (int) workers.size();
             std::thread audio ([this] { processBlocks(); });
 
             // The test's thread is the message thread: it runs the loop until every worker is done.
@@ -61,6 +63,7 @@ namespace
         }
 
         int getBlocksProcessed() const { return blocksProcessed.load(); }
+        int getBlocksWhileOthersWorked() const { return blocksWhileOthersWorked.load(); }
         int getBadSamples() const { return badSamples.load(); }
 
     private:
@@ -68,9 +71,11 @@ namespace
         std::vector<juce::MemoryBlock> savedStates;
         juce::StringArray presetNames;
 
+        std::atomic<int> numWorkers { 0 };
         std::atomic<int> finishedWorkers { 0 };
         std::atomic<bool> stopAudio { false };
         std::atomic<int> blocksProcessed { 0 };
+        std::atomic<int> blocksWhileOthersWorked { 0 };
         std::atomic<int> badSamples { 0 };
 
         // Hands a job to the message thread and waits for it, as a host's UI thread calls the plug-in there.
@@ -113,6 +118,9 @@ namespace
 
                 countBadSamples (buffer);
                 ++blocksProcessed;
+
+                if (finishedWorkers.load() < numWorkers.load())
+                    ++blocksWhileOthersWorked;
             }
         }
 
@@ -217,9 +225,19 @@ TEST_F (ProcessorConcurrencyTest, BlocksStayCleanWhileTheHostAutomatesSavesResto
     }
 
     processor.prepareToPlay (sampleRate, maximumBlockSize);
-    session.run (2, 40);
+
+    // The window stays open throughout: its controls follow every change, from whichever thread it comes.
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+
+    session.run (2, 150);
+
+    // Closed as the VST3 client closes it.
+    processor.editorBeingDeleted (editor.get());
+    editor.reset();
 
     EXPECT_GE (session.getBlocksProcessed(), 300);
+    EXPECT_GE (session.getBlocksWhileOthersWorked(), 100) << "the threads hardly overlapped";
     EXPECT_EQ (session.getBadSamples(), 0) << "output samples that are not finite or exceed the output limit";
 
     // Once the threads are done, every parameter's value and the atomic the audio thread reads agree.
