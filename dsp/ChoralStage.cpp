@@ -24,8 +24,7 @@ void ChoralStage::process (juce::dsp::AudioBlock<float>& block)
     auto& firstLine = delayLines[0];
     auto& secondLine = delayLines[1];
 
-    const auto processFrame = [&] (float& left, float& right)
-    {
+    const auto processFrame = [&] (float& left, float& right) {
         amount = juce::jlimit (0.0f, 1.0f, amountSmoother.getNextValue());
 
         // Each line is written before it is read.

@@ -106,7 +106,8 @@ void EffectChain::updateModeStages (float effectAmount)
         for (size_t i = 0; i < swirlStage.oscillators.size(); ++i)
         {
             auto& oscillator = swirlStage.oscillators[i];
-            oscillator.increment = (double) (0.0037f * swirlStage.effectAmount + swirlStage.lfoRates[i]) / oscillator.sampleRate;
+            oscillator.increment =
+                (double) (0.0037f * swirlStage.effectAmount + swirlStage.lfoRates[i]) / oscillator.sampleRate;
         }
     }
 }
@@ -143,11 +144,20 @@ void EffectChain::process (juce::dsp::AudioBlock<float>& wholeBlock)
 
     switch (modeIndex)
     {
-        case 0: feedbackStage.process (block); break;
-        case 1: reflectiveStage.process (block); break;
-        case 2: choralStage.process (block); break;
-        case 3: swirlStage.process (block); break;
-        default: break;
+        case 0:
+            feedbackStage.process (block);
+            break;
+        case 1:
+            reflectiveStage.process (block);
+            break;
+        case 2:
+            choralStage.process (block);
+            break;
+        case 3:
+            swirlStage.process (block);
+            break;
+        default:
+            break;
     }
 
     stereoStage.process (block);

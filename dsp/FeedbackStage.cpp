@@ -9,7 +9,8 @@ void FeedbackStage::prepare (float newSampleRate, float newBlockSize)
     sampleRate = newSampleRate;
     blockSize = newBlockSize;
 
-    const auto spec = StageHelpers::prepareFixedDelays (delayLine, delaySmootherL, delaySmootherR, sampleRate, blockSize);
+    const auto spec =
+        StageHelpers::prepareFixedDelays (delayLine, delaySmootherL, delaySmootherR, sampleRate, blockSize);
 
     limiter.prepare (spec);
     limiter.setThreshold (2.0f);
@@ -29,8 +30,7 @@ void FeedbackStage::process (juce::dsp::AudioBlock<float>& block)
     if (highPassOn != 0)
         StageHelpers::highPassInPlace (highPass, block);
 
-    const auto processFrame = [this] (float& left, float& right)
-    {
+    const auto processFrame = [this] (float& left, float& right) {
         feedback = juce::jlimit (0.0f, 1.0f, 0.5f * effectAmount + 0.35f);
 
         const float dL = delaySmootherL.getNextValue();

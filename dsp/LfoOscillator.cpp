@@ -9,36 +9,36 @@ static_assert (std::is_trivially_copyable_v<LfoOscillator>);
 
 namespace
 {
-constexpr double pi = 3.141592653589793;
-constexpr double twoPi = 6.283185307179586;
-constexpr double twoOverPi = 0.6366197723675814;
-constexpr double fourOverPi = 1.2732395447351628;
+    constexpr double pi = 3.141592653589793;
+    constexpr double twoPi = 6.283185307179586;
+    constexpr double twoOverPi = 0.6366197723675814;
+    constexpr double fourOverPi = 1.2732395447351628;
 
-// The fractional part for the non-negative phases that occur.
-double frac (double x) { return x - std::trunc (x); }
+    // The fractional part for the non-negative phases that occur.
+    double frac (double x) { return x - std::trunc (x); }
 
-double clampUnit (double x) { return std::clamp (x, -1.0, 1.0); }
+    double clampUnit (double x) { return std::clamp (x, -1.0, 1.0); }
 
-// 0 at p = 0, +1 at p = 0.25, -1 at p = 0.75.
-double naiveTriangle (double p)
-{
-    const double x = 4.0 * p;
+    // 0 at p = 0, +1 at p = 0.25, -1 at p = 0.75.
+    double naiveTriangle (double p)
+    {
+        const double x = 4.0 * p;
 
-    if (x >= 3.0)
-        return x - 4.0;
+        if (x >= 3.0)
+            return x - 4.0;
 
-    if (x > 1.0)
-        return 2.0 - x;
+        if (x > 1.0)
+            return 2.0 - x;
 
-    return x;
-}
+        return x;
+    }
 
-// A band-limited square of levels +1 / -1 whose falling edge sits at `fall` cycles past `rise`.
-double bandLimitedSquare (double rise, double fall, double dt)
-{
-    const double naive = rise < 0.5 ? 1.0 : -1.0;
-    return naive + LfoOscillator::polyBlep (rise, dt) - LfoOscillator::polyBlep (fall, dt);
-}
+    // A band-limited square of levels +1 / -1 whose falling edge sits at `fall` cycles past `rise`.
+    double bandLimitedSquare (double rise, double fall, double dt)
+    {
+        const double naive = rise < 0.5 ? 1.0 : -1.0;
+        return naive + LfoOscillator::polyBlep (rise, dt) - LfoOscillator::polyBlep (fall, dt);
+    }
 } // namespace
 
 double LfoOscillator::polyBlep (double t, double dt)
@@ -146,7 +146,9 @@ double LfoOscillator::bandLimitedValue() const
             const double a = frac (p + 0.125);
             const double e = frac (p + 0.375);
             return clampUnit (2.0 * naiveTriangle (p))
-                   + 4.0 * dt * (polyBlamp (a, dt) - polyBlamp (frac (a + 0.5), dt) + polyBlamp (e, dt) - polyBlamp (frac (e + 0.5), dt));
+                   + 4.0 * dt
+                         * (polyBlamp (a, dt) - polyBlamp (frac (a + 0.5), dt) + polyBlamp (e, dt)
+                            - polyBlamp (frac (e + 0.5), dt));
         }
 
         case LfoWaveform::softSquare:
@@ -194,7 +196,9 @@ double LfoOscillator::trianglePulseValue() const
         value = (4.0 * t < 2.0 * w ? 4.0 * t / w : 4.0 - 4.0 * t / w) - w;
 
     if (w > 0.0)
-        value += (2.0 * dt / w) * (polyBlamp (t, dt) - 2.0 * polyBlamp (frac (t + 1.0 - w / 2.0), dt) + polyBlamp (frac (t + 1.0 - w), dt));
+        value +=
+            (2.0 * dt / w)
+            * (polyBlamp (t, dt) - 2.0 * polyBlamp (frac (t + 1.0 - w / 2.0), dt) + polyBlamp (frac (t + 1.0 - w), dt));
 
     return value;
 }
@@ -209,7 +213,9 @@ double LfoOscillator::softSquareValue() const
     const double e = frac (p + 0.25 + v / 4.0);
 
     return clampUnit (g * naiveTriangle (p))
-           + 2.0 * g * dt * (polyBlamp (a, dt) - polyBlamp (frac (a + 0.5), dt) + polyBlamp (e, dt) - polyBlamp (frac (e + 0.5), dt));
+           + 2.0 * g * dt
+                 * (polyBlamp (a, dt) - polyBlamp (frac (a + 0.5), dt) + polyBlamp (e, dt)
+                    - polyBlamp (frac (e + 0.5), dt));
 }
 
 double LfoOscillator::twoSquareStaircase() const

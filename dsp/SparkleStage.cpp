@@ -9,8 +9,7 @@ void BrightnessBoost::prepare (const juce::dsp::ProcessSpec& spec)
 
 void BrightnessBoost::process (juce::dsp::AudioBlock<float>& block)
 {
-    const auto processFrame = [this] (float& left, float& right)
-    {
+    const auto processFrame = [this] (float& left, float& right) {
         left += 0.25f * filter.processSample (0, left);
         right += 0.25f * filter.processSample (1, right);
     };
@@ -23,7 +22,8 @@ void SparkleStage::prepare (float newSampleRate, float newBlockSize, bool newSpa
     sampleRate = newSampleRate;
     blockSize = newBlockSize;
 
-    const auto spec = StageHelpers::prepareFixedDelays (delayLine, delaySmootherL, delaySmootherR, sampleRate, blockSize);
+    const auto spec =
+        StageHelpers::prepareFixedDelays (delayLine, delaySmootherL, delaySmootherR, sampleRate, blockSize);
 
     // A flag that was already on doubles the starting delays; the next block's targets bring them back.
     const float wasOn = sparkleOn ? 1.0f : 0.0f;
@@ -42,8 +42,7 @@ void SparkleStage::process (juce::dsp::AudioBlock<float>& block)
 
     const float limit = sampleRate * 100.0f * 0.001f;
 
-    const auto processFrame = [this, limit] (float& left, float& right)
-    {
+    const auto processFrame = [this, limit] (float& left, float& right) {
         const float dL = juce::jlimit (0.0f, limit, delaySmootherL.getNextValue());
         const float dR = juce::jlimit (0.0f, limit, delaySmootherR.getNextValue());
 

@@ -21,7 +21,9 @@ namespace StageHelpers
     void resetRamp (juce::SmoothedValue<float>& smoother, float sampleRate);
 
     /** Prepares `filter` with `spec` as a high-pass at `cutoff` Hz with cleared states. */
-    void prepareHighPass (juce::dsp::FirstOrderTPTFilter<float>& filter, const juce::dsp::ProcessSpec& spec, float cutoff);
+    void prepareHighPass (juce::dsp::FirstOrderTPTFilter<float>& filter,
+                          const juce::dsp::ProcessSpec& spec,
+                          float cutoff);
 
     /** Runs `filter` in place over the channels it holds states for (further channels are left as they are). */
     void highPassInPlace (juce::dsp::FirstOrderTPTFilter<float>& filter, juce::dsp::AudioBlock<float>& block);
@@ -30,7 +32,10 @@ namespace StageHelpers
     juce::dsp::AudioBlock<float> stereoPart (juce::dsp::AudioBlock<float>& block);
 
     /** Whether `block` has the left and right channels that every stage works on. */
-    inline bool hasStereo (const juce::dsp::AudioBlock<float>& block) { return block.getNumChannels() >= (size_t) stageChannels; }
+    inline bool hasStereo (const juce::dsp::AudioBlock<float>& block)
+    {
+        return block.getNumChannels() >= (size_t) stageChannels;
+    }
 
     /** Prepares a two-channel delay line that holds up to `maximumDelay` samples, cleared, at the initial delay. */
     template <typename DelayLine>

@@ -67,8 +67,7 @@ void StereoStage::widen (juce::dsp::AudioBlock<float>& block)
     const float delayL = juce::jlimit (0.0f, limit, millisecond * 3.25f + millisecond);
     const float delayR = juce::jlimit (0.0f, limit, millisecond * 1.25f + sampleRate * 7.0f * 0.001f);
 
-    const auto processFrame = [this, delayL, delayR] (float& left, float& right)
-    {
+    const auto processFrame = [this, delayL, delayR] (float& left, float& right) {
         delayLine.pushSample (0, left);
         delayLine.pushSample (1, right);
         left = delayLine.popSample (0, delayL);

@@ -164,15 +164,23 @@ void TemplateProcessor::createParameters (std::vector<std::unique_ptr<juce::Rang
     // Skew 0.5 puts the default 0.25 at the middle of the knob's travel.
     const juce::NormalisableRange<float> vantrelRange (0.0f, 1.0f, 0.0f, 0.5f, false);
 
-    parameters.push_back (std::make_unique<juce::AudioParameterFloat> (makeId (ParameterIds::vantrel), "Vantrel-Swirl", vantrelRange, 0.25f));
-    parameters.push_back (std::make_unique<juce::AudioParameterFloat> (makeId (ParameterIds::mix), "Mix", 0.0f, 1.0f, 0.8f));
-    parameters.push_back (std::make_unique<juce::AudioParameterInt> (makeId (ParameterIds::sparkle), "Sparkle", 0, 1, 0));
-    parameters.push_back (std::make_unique<juce::AudioParameterChoice> (makeId (ParameterIds::mode),
-                                                                        "Mode",
-                                                                        juce::StringArray { "Vantrel", "Reflective", "Choral", "Swirl" },
-                                                                        1));
-    parameters.push_back (std::make_unique<juce::AudioParameterFloat> (makeId (ParameterIds::volume), "Volume", -1.0f, 1.0f, 0.0f));
-    parameters.push_back (std::make_unique<juce::AudioParameterFloat> (makeId (ParameterIds::stereo), "Stereo", -1.0f, 1.0f, 0.0f));
+    parameters.push_back (std::make_unique<juce::AudioParameterFloat> (makeId (ParameterIds::vantrel),
+                                                                       "Vantrel-Swirl",
+                                                                       vantrelRange,
+                                                                       0.25f));
+    parameters.push_back (
+        std::make_unique<juce::AudioParameterFloat> (makeId (ParameterIds::mix), "Mix", 0.0f, 1.0f, 0.8f));
+    parameters.push_back (
+        std::make_unique<juce::AudioParameterInt> (makeId (ParameterIds::sparkle), "Sparkle", 0, 1, 0));
+    parameters.push_back (
+        std::make_unique<juce::AudioParameterChoice> (makeId (ParameterIds::mode),
+                                                      "Mode",
+                                                      juce::StringArray { "Vantrel", "Reflective", "Choral", "Swirl" },
+                                                      1));
+    parameters.push_back (
+        std::make_unique<juce::AudioParameterFloat> (makeId (ParameterIds::volume), "Volume", -1.0f, 1.0f, 0.0f));
+    parameters.push_back (
+        std::make_unique<juce::AudioParameterFloat> (makeId (ParameterIds::stereo), "Stereo", -1.0f, 1.0f, 0.0f));
 }
 
 int TemplateProcessor::getSavedWidth()
@@ -195,7 +203,4 @@ void TemplateProcessor::setSavedSize (int width, int height)
 }
 
 // The VST3 client's factory entry: every call builds a fresh, independent processor.
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new TemplateProcessor();
-}
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new TemplateProcessor(); }
