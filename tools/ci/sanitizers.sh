@@ -38,6 +38,12 @@ cmake --build build-ci-asan --parallel "$jobs" --target vantrel_tests vantrel_ho
 tools/with-display.sh env LD_PRELOAD="$x11_libraries" \
     ctest --test-dir build-ci-asan --output-on-failure --parallel "$jobs" --timeout 900 -E '^AudioThreadDeathTest\.'
 
+# The bundle's own copy of JUCE writes its failed assertions to the standard error of whichever test hosts it.
+if grep -h "JUCE Assertion failure" build-ci-asan/Testing/Temporary/LastTest.log; then
+    echo "JUCE assertions failed inside the bundle (see above)"
+    exit 1
+fi
+
 echo "--- ThreadSanitizer: host threads around one processor"
 configure_checked_build build-ci-tsan thread -DVANTREL_BUILD_TOOLS=OFF
 cmake --build build-ci-tsan --parallel "$jobs" --target vantrel_tests
