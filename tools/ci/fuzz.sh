@@ -14,11 +14,12 @@ seconds=${FUZZ_SECONDS:-60}
 build=build-ci-fuzz
 fuzzers=(state_block state_xml preset_file)
 
+mkdir -p "$build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_LTO=OFF \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DVANTREL_SANITIZERS=address,undefined -DVANTREL_BUILD_FUZZERS=ON \
-    -DVANTREL_BUILD_TESTS=OFF -DVANTREL_BUILD_BENCHMARKS=OFF -DVANTREL_BUILD_TOOLS=OFF > "$build.configure.log" \
-    || { cat "$build.configure.log"; exit 1; }
+    -DVANTREL_BUILD_TESTS=OFF -DVANTREL_BUILD_BENCHMARKS=OFF -DVANTREL_BUILD_TOOLS=OFF > "$build/configure.log" \
+    || { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" --parallel "$(nproc)" --target "${fuzzers[@]/#/vantrel_fuzz_}"
 
 export ASAN_OPTIONS="detect_leaks=1"

@@ -23,10 +23,11 @@ x11_libraries="libX11.so.6 libXext.so.6 libXcursor.so.1 libXinerama.so.1 libXran
 configure_checked_build() {
     local dir=$1 sanitizers=$2
     shift 2
+    mkdir -p "$dir"
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_LTO=OFF \
         -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-        -DVANTREL_SANITIZERS="$sanitizers" -DVANTREL_BUILD_BENCHMARKS=OFF "$@" > "$dir.configure.log" \
-        || { cat "$dir.configure.log"; exit 1; }
+        -DVANTREL_SANITIZERS="$sanitizers" -DVANTREL_BUILD_BENCHMARKS=OFF "$@" > "$dir/configure.log" \
+        || { cat "$dir/configure.log"; exit 1; }
 }
 
 echo "--- AddressSanitizer + UndefinedBehaviorSanitizer: whole suite"
