@@ -25,10 +25,46 @@ namespace StateXml
             return zero == nullptr ? maximumLength : (size_t) (zero - text);
         }
 
-        bool isValidUtf8 (const char* text, size_t numBytes)
+        // UTF-8 as RFC 3629 defines it. JUCE's own check lets overlong forms, surrogates and code points past
+        // U+10FFFF pass; its parser then reads an overlong "2" in a name as a digit while the name keeps the raw
+        // bytes, so that a saved state no longer reads back as it was restored.
+        bool isValidUtf8 (std::string_view text)
         {
-            return numBytes <= (size_t) std::numeric_limits<int>::max()
-                   && juce::CharPointer_UTF8::isValidString (text, (int) numBytes);
+            const auto isContinuation = [] (unsigned char byte) {
+                return (byte & 0xc0) == 0x80;
+            };
+
+            for (size_t i = 0; i < text.size();)
+            {
+                const auto lead = (unsigned char) text[i];
+                size_t length = 1;
+                unsigned char low = 0x80, high = 0xbf; // the allowed range of the second byte
+
+                if (lead < 0x80)
+                    length = 1;
+                else if (lead >= 0xc2 && lead <= 0xdf)
+                    length = 2;
+                else if (lead >= 0xe0 && lead <= 0xef)
+                    length = 3, low = lead == 0xe0 ? 0xa0 : 0x80, high = lead == 0xed ? 0x9f : 0xbf;
+                else if (lead >= 0xf0 && lead <= 0xf4)
+                    length = 4, low = lead == 0xf0 ? 0x90 : 0x80, high = lead == 0xf4 ? 0x8f : 0xbf;
+                else
+                    return false;
+
+                if (i + length > text.size())
+                    return false;
+
+                if (length > 1 && ((unsigned char) text[i + 1] < low || (unsigned char) text[i + 1] > high))
+                    return false;
+
+                for (size_t k = 2; k < length; ++k)
+                    if (! isContinuation ((unsigned char) text[i + k]))
+                        return false;
+
+                i += length;
+            }
+
+            return true;
         }
 
         // Where the root element begins: past the whitespace, processing instructions (the XML declaration
@@ -61,6 +97,9 @@ namespace StateXml
         bool isSafeToParse (const juce::String& text)
         {
             const std::string_view utf8 (text.toRawUTF8(), text.getNumBytesAsUTF8());
+
+            if (! isValidUtf8 (utf8))
+                return false;
 
             if (text.containsIgnoreCase ("<!DOCTYPE"))
                 return false;
@@ -208,7 +247,7 @@ namespace StateXml
         {
             numBytes = lengthUpToZero (text, numBytes);
 
-            if (! isValidUtf8 (text, numBytes))
+            if (numBytes > (size_t) std::numeric_limits<int>::max() || ! isValidUtf8 ({ text, numBytes }))
                 return {};
 
             return parseText (juce::String::fromUTF8 (text, (int) numBytes));

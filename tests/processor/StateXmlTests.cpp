@@ -114,6 +114,18 @@ namespace
                                return stateBlock (text);
                            } },
             // The parser skips a lead byte's continuation bytes unseen: here the zero after the text.
+            // JUCE reads an overlong "2" as a digit of the name while the name keeps the raw bytes.
+            HostileBlock { "OverlongEncodingInAName",
+                           [] {
+                               auto text = utf8 (declaration
+                                                 + "<valuetree><PARAM id=\"MIX\" value=\"0.3\"/><note??/></valuetree>");
+                               const auto at =
+                                   (size_t) (declaration + "<valuetree><PARAM id=\"MIX\" value=\"0.3\"/><note")
+                                       .getNumBytesAsUTF8();
+                               static_cast<unsigned char*> (text.getData())[at] = 0xc0;
+                               static_cast<unsigned char*> (text.getData())[at + 1] = 0xb2;
+                               return stateBlock (text);
+                           } },
             HostileBlock { "LeadByteAtTheEndOfAnOverlongBlock",
                            [] {
                                auto text =
@@ -326,6 +338,20 @@ namespace
 
         loadPreset (utf8 (
             "<?xml version=\"1.0\"?>\n<valuetree>\n  <?x?> y\n  <PARAM id=\"MIX\" value=\"0.2\"/>\n</valuetree>\n"));
+
+        EXPECT_EQ (stateAsText(), before);
+    }
+
+    TEST_F (StateTextTest, APresetWithAnOverlongEncodingIsNotLoaded)
+    {
+        setParameter (processor, "MIX", 0.6f);
+        const auto before = stateAsText();
+
+        auto content = utf8 ("<valuetree>\n  <PARAM id=\"MIX\" value=\"0.2\"/>\n  <n??/>\n</valuetree>\n");
+        const auto at = (size_t) juce::String ("<valuetree>\n  <PARAM id=\"MIX\" value=\"0.2\"/>\n  <n").length();
+        static_cast<unsigned char*> (content.getData())[at] = 0xc0;
+        static_cast<unsigned char*> (content.getData())[at + 1] = 0xb2;
+        loadPreset (content);
 
         EXPECT_EQ (stateAsText(), before);
     }
