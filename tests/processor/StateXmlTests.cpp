@@ -118,7 +118,7 @@ namespace
             HostileBlock { "OverlongEncodingInAName",
                            [] {
                                auto text = utf8 (declaration
-                                                 + "<valuetree><PARAM id=\"MIX\" value=\"0.3\"/><note??/></valuetree>");
+                                                 + "<valuetree><PARAM id=\"MIX\" value=\"0.3\"/><notexx/></valuetree>");
                                const auto at =
                                    (size_t) (declaration + "<valuetree><PARAM id=\"MIX\" value=\"0.3\"/><note")
                                        .getNumBytesAsUTF8();
@@ -347,7 +347,7 @@ namespace
         setParameter (processor, "MIX", 0.6f);
         const auto before = stateAsText();
 
-        auto content = utf8 ("<valuetree>\n  <PARAM id=\"MIX\" value=\"0.2\"/>\n  <n??/>\n</valuetree>\n");
+        auto content = utf8 ("<valuetree>\n  <PARAM id=\"MIX\" value=\"0.2\"/>\n  <nxx/>\n</valuetree>\n");
         const auto at = (size_t) juce::String ("<valuetree>\n  <PARAM id=\"MIX\" value=\"0.2\"/>\n  <n").length();
         static_cast<unsigned char*> (content.getData())[at] = 0xc0;
         static_cast<unsigned char*> (content.getData())[at + 1] = 0xb2;
