@@ -94,11 +94,62 @@ namespace StateXml
             }
         }
 
+        // Every '&' must begin a reference that XML defines without a document type: one of the five named ones
+        // (JUCE ignores their case) or a decimal or hexadecimal character reference. JUCE's reader steps past
+        // the end of the text on a hexadecimal one that the text's end cuts short.
+        bool hasWellFormedReferences (std::string_view text)
+        {
+            const auto isDigit = [] (char c) {
+                return c >= '0' && c <= '9';
+            };
+            const auto isHexDigit = [isDigit] (char c) {
+                return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+            };
+            const auto toLower = [] (char c) {
+                return c >= 'A' && c <= 'Z' ? (char) (c - 'A' + 'a') : c;
+            };
+
+            const auto hasWordAt = [&] (size_t start, std::string_view word) {
+                if (start + word.size() > text.size())
+                    return false;
+
+                for (size_t k = 0; k < word.size(); ++k)
+                    if (toLower (text[start + k]) != word[k])
+                        return false;
+
+                return true;
+            };
+
+            // Between one and `maximumDigits` digits from `start`, then a ';'.
+            const auto hasNumberAt = [&text] (size_t start, size_t maximumDigits, auto isDigitOf) {
+                size_t end = start;
+
+                while (end < text.size() && isDigitOf (text[end]))
+                    ++end;
+
+                return end > start && end - start <= maximumDigits && end < text.size() && text[end] == ';';
+            };
+
+            for (auto at = text.find ('&'); at != std::string_view::npos; at = text.find ('&', at + 1))
+            {
+                const bool isNamed = hasWordAt (at + 1, "amp;") || hasWordAt (at + 1, "lt;")
+                                     || hasWordAt (at + 1, "gt;") || hasWordAt (at + 1, "quot;")
+                                     || hasWordAt (at + 1, "apos;");
+                const bool isHexadecimal = hasWordAt (at + 1, "#x") && hasNumberAt (at + 3, 8, isHexDigit);
+                const bool isDecimal = hasWordAt (at + 1, "#") && hasNumberAt (at + 2, 12, isDigit);
+
+                if (! (isNamed || isHexadecimal || isDecimal))
+                    return false;
+            }
+
+            return true;
+        }
+
         bool isSafeToParse (const juce::String& text)
         {
             const std::string_view utf8 (text.toRawUTF8(), text.getNumBytesAsUTF8());
 
-            if (! isValidUtf8 (utf8))
+            if (! isValidUtf8 (utf8) || ! hasWellFormedReferences (utf8))
                 return false;
 
             if (text.containsIgnoreCase ("<!DOCTYPE"))

@@ -9,10 +9,11 @@
     length, and so reads past the end of text that is not valid UTF-8; it recurses once per level of element
     nesting; it expands the entities of a document type declaration recursively without limit (even an entity
     that refers to itself) and reads the files that external entities name; and it loops forever on a
-    processing instruction followed by text inside an element. Text reaches the parser here only when it is
-    valid UTF-8, holds no document type declaration, no processing instruction after the root element begins
-    and at most maximumElementTags '<' characters (which bounds the nesting); other text counts as XML that is
-    not well-formed, as does a document whose element or attribute names XML does not allow or that repeats
+    processing instruction followed by text inside an element, and reads past the end of the text on a cut-off
+    character reference. Text reaches the parser here only when it is valid UTF-8, holds no document type
+    declaration, no processing instruction after the root element begins, no '&' that does not begin a
+    complete reference, and at most maximumElementTags '<' characters (which bounds the nesting); other text
+    counts as XML that is not well-formed, as does a document whose element or attribute names XML does not allow or that repeats
     an attribute within an element.
 
     The element that comes back holds no text content (a value tree cannot hold it), and a parameter's "value"

@@ -158,6 +158,12 @@ namespace
                                return stateBlock (utf8 (
                                    declaration + "<valuetree><PARAM id=\"MIX\" value=\"0.2\"/><?x?>y</valuetree>"));
                            } },
+            // The hexadecimal reference at the text's end makes JUCE's reader step past the terminating zero.
+            HostileBlock { "CharacterReferenceCutOffByTheEnd",
+                           [] {
+                               return stateBlock (
+                                   utf8 (declaration + "<valuetree><PARAM id=\"MIX\" value=\"0.3\"/>&#x4"));
+                           } },
             HostileBlock { "EntityThatRefersToItself",
                            [] {
                                return stateBlock (
