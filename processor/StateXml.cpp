@@ -329,6 +329,9 @@ namespace StateXml
 
         // Decoded as the framework decodes any text file (byte-order marks, UTF-16, Windows-1252 for bytes that
         // are not UTF-8): the result is always valid, and nothing in it can make the parser open other files.
-        return parseText (juce::String::createStringFromData (content.getData(), (int) content.getSize()));
+        // The decoder reads a byte past what it is given (a file of a byte-order mark alone): zeros follow.
+        const auto size = (int) content.getSize();
+        content.append ("\0\0\0\0", 4);
+        return parseText (juce::String::createStringFromData (content.getData(), size));
     }
 } // namespace StateXml

@@ -362,6 +362,18 @@ namespace
         EXPECT_EQ (stateAsText(), before);
     }
 
+    // JUCE's text decoder reads the byte after a byte-order mark that nothing follows.
+    TEST_F (StateTextTest, APresetOfAByteOrderMarkAloneIsNotLoaded)
+    {
+        setParameter (processor, "MIX", 0.6f);
+        const auto before = stateAsText();
+
+        const unsigned char byteOrderMark[] = { 0xef, 0xbb, 0xbf };
+        loadPreset (juce::MemoryBlock (byteOrderMark, sizeof (byteOrderMark)));
+
+        EXPECT_EQ (stateAsText(), before);
+    }
+
     TEST_F (StateTextTest, APresetThatRepeatsAnAttributeIsNotLoaded)
     {
         setParameter (processor, "MIX", 0.6f);
