@@ -25,7 +25,7 @@ void EffectChain::prepare (float newSampleRate, float newBlockSize)
     mixSmoother.setCurrentAndTargetValue (wetProportion (mixValue->load()));
 
     sparkleOn = isOn (sparkleValue->load());
-    modeIndex = (int) modeValue->load();
+    modeIndex = toModeIndex (modeValue->load());
 
     // Zero-step ramps: a new target is taken over at once, so each smoother holds the current block's value.
     for (auto* smoother : { &effectAmountSmoother, &mixSmoother, &volumeSmoother, &stereoSmoother })
@@ -55,7 +55,7 @@ void EffectChain::updateParameters()
     mixSmoother.setTargetValue (wetProportion (mixValue->load()));
 
     sparkleOn = isOn (sparkleValue->load());
-    modeIndex = (int) modeValue->load();
+    modeIndex = toModeIndex (modeValue->load());
 
     const auto effectAmount = effectAmountSmoother.getNextValue();
     const auto mix = mixSmoother.getNextValue();

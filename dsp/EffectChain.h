@@ -60,6 +60,10 @@ private:
     static float wetProportion (float mix) { return 0.8f * mix; }
     static bool isOn (float value) { return value != 0.0f; }
 
+    // A host can automate a NaN past the parameter's range check; converting it to int would be undefined, so
+    // it selects no mode stage, like any other value outside 0 to 3.
+    static int toModeIndex (float value) { return std::isfinite (value) ? (int) value : -1; }
+
     void updateModeStages (float effectAmount);
     void updateSparkleStage();
 

@@ -210,3 +210,19 @@ TEST (TemplateProcessor, EveryRateAndBlockSizeAndRepreparationGivesFiniteBounded
         }
     }
 }
+
+TEST (TemplateProcessor, ANonFiniteModeValueFromTheHostRunsNoModeStage)
+{
+    // JUCE's parameters let a NaN from a host's automation through to their raw values.
+    TemplateProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    processor.apvts.getRawParameterValue ("MODE")->store (std::numeric_limits<float>::quiet_NaN());
+
+    auto buffer = makeNoise (256, 0.5f);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i)));
+}
