@@ -447,18 +447,11 @@ namespace
     }
 
     //==============================================================================
-    bool hasDisplay()
-    {
-        const auto* display = std::getenv ("DISPLAY");
-        return display != nullptr && *display != 0
-               && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
-    }
-
     // The same routing, through the framework's own mouse handling of a window: its pointer events decide which
     // component is entered, left, pressed and dragged, and reach the panel as the controls' mouse listener.
     TEST_F (ControlPanelTest, MouseRoutingThroughAWindowOnDisplay)
     {
-        if (! hasDisplay())
+        if (! EditorTestSupport::hasDisplay())
             GTEST_SKIP() << "needs a display; ctest runs this under tools/with-display.sh";
 
         openPanel();

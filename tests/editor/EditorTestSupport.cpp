@@ -31,6 +31,13 @@ namespace EditorTestSupport
         dispatchMessagesUntil ([] { return false; }, milliseconds);
     }
 
+    bool hasDisplay()
+    {
+        const auto* display = std::getenv ("DISPLAY");
+        return display != nullptr && *display != 0
+               && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+    }
+
     juce::Image decodePicture (const char* data, int size)
     {
         return juce::ImageFileFormat::loadFrom (data, (size_t) size);

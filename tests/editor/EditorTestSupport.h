@@ -15,6 +15,9 @@ namespace EditorTestSupport
     /** Dispatches the message thread's messages for the given time. */
     void dispatchMessagesFor (int milliseconds);
 
+    /** True when the tests run with an X display that JUCE has found, so that windows can be put on the desktop. */
+    bool hasDisplay();
+
     /** Decodes one of the embedded pictures. */
     juce::Image decodePicture (const char* data, int size);
 
