@@ -134,6 +134,14 @@ namespace PictureComparison
 
         const auto reference = juce::ImageFileFormat::loadFrom (referenceFile);
 
+        if (! reference.isValid())
+        {
+            ADD_FAILURE() << "the reference picture " << referenceFile.getFullPathName() << " cannot be read"
+                          << "; the picture is in " << writeArtefact (stored, actualName) << "; "
+                          << howToWriteReferences();
+            return;
+        }
+
         if (reference.getBounds() != stored.getBounds())
         {
             ADD_FAILURE() << "the picture is " << describeSize (stored) << ", its reference "

@@ -10,9 +10,10 @@
 */
 namespace PictureComparison
 {
-    /** How far one channel of a pixel may stray from the reference: none. The pictures are painted by JUCE's
-        software renderer at scale 1 with the fonts of this machine, which gives the same pixels on every run and
-        in every build of the suite, so any difference is a change of the look. */
+    /** How far one channel of a pixel may stray from the reference: not at all. JUCE's software renderer at scale
+        1 paints the same pixels on every run, in the Release build and in the clang-built sanitizer build alike,
+        so any difference is a change of the look. The text depends on the installed fonts: "Verdana" is missing
+        and JUCE falls back to DejaVu Sans (fonts-dejavu-core, which tools/install-deps.sh installs). */
     inline constexpr int channelTolerance = 0;
 
     /** The environment variable that makes the tests write the references instead of comparing. */
