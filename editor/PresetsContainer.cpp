@@ -9,6 +9,7 @@ namespace
 {
     constexpr auto nothingToShow = "[empty]";
     constexpr auto loosePresetsTitle = "Misc.";
+    constexpr auto presetExtension = ".zor";
 
     // A float product multiplies in single precision, a double product in double; both truncate.
     int floatProduct (int length, float fraction) { return (int) ((float) length * fraction); }
@@ -25,7 +26,7 @@ namespace Halvoran
         , presetManager (&presetManagerToUse)
         , presetChooser ("Please enter the name of the preset to save",
                          defaultSaveFolder(),
-                         "*.zor",
+                         juce::String ("*") + presetExtension,
                          true,
                          false,
                          nullptr)
@@ -167,8 +168,18 @@ namespace Halvoran
         if (chosenFile == juce::File())
             return;
 
-        presetManager->saveToFile (chosenFile);
+        presetManager->saveToFile (withPresetExtension (chosenFile));
         refreshPresetList (true);
+    }
+
+    // Windows' own save dialog gives a typed name without an extension the extension of the dialog's pattern;
+    // JUCE's dialog and the Linux ones return the name as typed, which the preset list would never show.
+    juce::File PresetsContainer::withPresetExtension (const juce::File& chosenFile)
+    {
+        if (chosenFile.getFileExtension().isNotEmpty())
+            return chosenFile;
+
+        return chosenFile.withFileExtension (presetExtension);
     }
 
     // Next selects without a notification: the step has already loaded the preset.

@@ -45,7 +45,8 @@ namespace Halvoran
         void updateHelpText (const juce::MouseEvent& event);
 
         /** What the save dialog's completion does with its result: an empty file (a cancelled dialog) does
-            nothing; otherwise the state is saved to it and the menu rebuilt with the gate open. */
+            nothing; otherwise the state is saved to it, with the preset extension added to a name that has no
+            extension, and the menu rebuilt with the gate open. */
         void saveChosenFile (const juce::File& chosenFile);
 
     private:
@@ -64,6 +65,7 @@ namespace Halvoran
         void presetListChanged();
 
         static juce::File defaultSaveFolder();
+        static juce::File withPresetExtension (const juce::File& chosenFile);
 
         juce::AudioProcessorValueTreeState& apvts;
         Service::PresetManager* presetManager;

@@ -12,7 +12,9 @@
 #include "processor/ParameterIds.h"
 #include "processor/TemplateProcessor.h"
 
+#include <functional>
 #include <map>
+#include <vector>
 
 using ControlTesting::childWithId;
 using ControlTesting::mouseEventOn;
@@ -510,6 +512,123 @@ namespace
         EXPECT_FALSE (target.exists());
         EXPECT_EQ (presetList().getNumItems(), 2);
         EXPECT_EQ (loads.count(), 0);
+    }
+
+    // The name typed into the dialog decides the file; only a name ending in ".zor" is a listed preset.
+    struct TypedNameCase
+    {
+        const char* name;
+        const char* typed;
+        const char* written;
+        bool listed;
+
+        friend void PrintTo (const TypedNameCase& row, std::ostream* os) { *os << row.name; }
+    };
+
+    const TypedNameCase typedNameCases[] {
+        { "NoExtensionGetsThePresetOne", "Checked Save", "Checked Save.zor", true },
+        { "ThePresetExtensionIsKept", "Lush.zor", "Lush.zor", true },
+        { "AnotherExtensionIsKept", "Notes.txt", "Notes.txt", false },
+        { "ADotInTheNameMakesAnExtension", "Take 1.5", "Take 1.5", false },
+    };
+
+    class PresetBarSave
+        : public PresetBarTest
+        , public ::testing::WithParamInterface<TypedNameCase>
+    {
+    protected:
+        std::vector<juce::String> listedNames()
+        {
+            std::vector<juce::String> names;
+
+            for (int i = 0; i < presetList().getNumItems(); ++i)
+                names.push_back (presetList().getItemText (i));
+
+            return names;
+        }
+    };
+
+    TEST_P (PresetBarSave, TheChosenNameIsWrittenAndListedByItsExtension)
+    {
+        const auto& row = GetParam();
+        openBar();
+
+        bar->saveChosenFile (musicPresets().getChildFile (row.typed));
+        dispatchMessagesFor (settleMilliseconds);
+
+        const auto written = musicPresets().getChildFile (row.written);
+        EXPECT_TRUE (written.existsAsFile()) << written.getFullPathName();
+        EXPECT_EQ (musicPresets().getNumberOfChildFiles (juce::File::findFiles), 1) << "only that file";
+        EXPECT_EQ (listedNames().size(), row.listed ? 1u : 0u);
+        EXPECT_EQ (selectedText(), row.listed ? written.getFileNameWithoutExtension() : juce::String());
+    }
+
+    INSTANTIATE_TEST_SUITE_P (TypedNames, PresetBarSave, ::testing::ValuesIn (typedNameCases), [] (const auto& info) {
+        return std::string (info.param.name);
+    });
+
+    /** The dialog that the save button opens: the framework's own one where the platform has none (as under
+        the test display, without zenity or kdialog). */
+    juce::FileChooserDialogBox* openSaveDialog()
+    {
+        return dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
+    }
+
+    template <typename ComponentType>
+    ComponentType* findDescendant (juce::Component& parent, const std::function<bool (ComponentType&)>& matches)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* typed = dynamic_cast<ComponentType*> (child); typed != nullptr && matches (*typed))
+                return typed;
+
+            if (auto* found = findDescendant (*child, matches))
+                return found;
+        }
+
+        return nullptr;
+    }
+
+    // As a user saves: the save button, a name typed into the dialog's file name box, the dialog's Save button.
+    TEST_F (PresetBarTest, ANameTypedIntoTheSaveDialogIsSavedWithThePresetExtensionAndListed)
+    {
+        if (! EditorTestSupport::hasDisplay())
+            GTEST_SKIP() << "needs a display; ctest runs this under tools/with-display.sh";
+
+        addPresets (musicPresets(), { "Alpha" });
+        openBar();
+        bar->addToDesktop (0);
+        bar->setVisible (true);
+
+        childWithId<juce::Button> (*bar, "PRST.ID.SVE").triggerClick();
+        ASSERT_TRUE (EditorTestSupport::dispatchMessagesUntil ([] { return openSaveDialog() != nullptr; }));
+        auto& dialog = *openSaveDialog();
+
+        auto* browser = findDescendant<juce::FileBrowserComponent> (dialog, [] (auto&) { return true; });
+        ASSERT_NE (browser, nullptr);
+        EXPECT_EQ (browser->getRoot(), musicPresets()) << "the dialog starts in the music preset folder";
+
+        auto* nameBox = findDescendant<juce::TextEditor> (*browser, [] (auto& box) { return ! box.isReadOnly(); });
+        ASSERT_NE (nameBox, nullptr);
+        nameBox->grabKeyboardFocus();
+        nameBox->selectAll();
+        nameBox->insertTextAtCaret ("Checked Save");
+
+        auto* saveButton =
+            findDescendant<juce::TextButton> (dialog, [] (auto& button) { return button.getButtonText() == "Save"; });
+        ASSERT_NE (saveButton, nullptr);
+        ASSERT_TRUE (EditorTestSupport::dispatchMessagesUntil ([&] { return saveButton->isEnabled(); }));
+        saveButton->triggerClick();
+
+        const auto written = musicPresets().getChildFile ("Checked Save.zor");
+        ASSERT_TRUE (EditorTestSupport::dispatchMessagesUntil ([&] { return written.existsAsFile(); }));
+        dispatchMessagesFor (settleMilliseconds);
+
+        EXPECT_EQ (openSaveDialog(), nullptr) << "the dialog has closed";
+        EXPECT_FALSE (musicPresets().getChildFile ("Checked Save").exists()) << "nothing under the bare name";
+        EXPECT_EQ (presetList().getText(), "Checked Save");
+        EXPECT_EQ (readMenu (presetList()).back().entries.size(), 2u) << "Misc. lists Alpha and Checked Save";
+        EXPECT_EQ (processor->presetManager.currentPresetName(), "Checked Save");
     }
 
     //==============================================================================
