@@ -44,5 +44,6 @@ void HostedPluginTest::setParameter (juce::AudioPluginInstance& instance,
                                      const juce::String& name,
                                      const juce::String& valueText)
 {
-    EXPECT_TRUE (setParameterFromText (instance, name, valueText)) << "no parameter " << name;
+    juce::String error;
+    EXPECT_TRUE (setParameterFromText (instance, name, valueText, error)) << error;
 }

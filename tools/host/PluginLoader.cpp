@@ -1,5 +1,7 @@
 #include "PluginLoader.h"
 
+#include "ParameterText.h"
+
 PluginLoader::PluginLoader() { formatManager.addFormat (new juce::VST3PluginFormat()); }
 
 juce::File PluginLoader::resolveBundle (const juce::File& plugin)
@@ -80,13 +82,29 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instanc
     return nullptr;
 }
 
-bool setParameterFromText (juce::AudioPluginInstance& instance, const juce::String& name, const juce::String& valueText)
+bool setParameterFromText (juce::AudioPluginInstance& instance,
+                           const juce::String& name,
+                           const juce::String& valueText,
+                           juce::String& errorMessage)
 {
     auto* parameter = findParameter (instance, name);
 
     if (parameter == nullptr)
+    {
+        errorMessage = "No parameter named " + name;
         return false;
+    }
 
-    parameter->setValueNotifyingHost (parameter->getValueForText (valueText));
+    const ParameterText texts (*parameter);
+    const auto value = texts.normalisedValueFor (valueText);
+
+    if (! value.has_value())
+    {
+        errorMessage =
+            parameter->getName (256) + " cannot be set to \"" + valueText + "\": it takes " + texts.describeAccepted();
+        return false;
+    }
+
+    parameter->setValueNotifyingHost (*value);
     return true;
 }

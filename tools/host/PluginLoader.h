@@ -38,8 +38,11 @@ private:
 /** The hosted parameter whose name is `name` (without regard to case), or null. */
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name);
 
-/** Sets a parameter from the text the plug-in would show for it ("0.5", "Swirl"), as a host's generic editor
-    does; returns false when the parameter does not exist. The change reaches the next processed block. */
+/** Sets a parameter from a text the plug-in shows for its values ("0.5", "Swirl"), as a host's generic editor
+    does (see ParameterText for what each parameter takes). The change reaches the next processed block.
+    Returns false and sets nothing, with errorMessage saying why, when no parameter has that name or the
+    parameter does not take the text. */
 bool setParameterFromText (juce::AudioPluginInstance& instance,
                            const juce::String& name,
-                           const juce::String& valueText);
+                           const juce::String& valueText,
+                           juce::String& errorMessage);

@@ -158,9 +158,9 @@ namespace
 
         for (const auto& name : options.parameterOrder)
         {
-            if (! setParameterFromText (*plugin, name, options.parameters[name]))
+            if (! setParameterFromText (*plugin, name, options.parameters[name], error))
             {
-                std::cerr << "No parameter named " << name << "\n";
+                std::cerr << error << "\n";
                 return 1;
             }
         }
