@@ -83,9 +83,10 @@ namespace
     const std::vector<PresetFile> listedTwice { { "M:Bass/A.zor", "0.1" },
                                                 { "M:Bass/B.zor", "0.2" },
                                                 { "D:Bass/", "" } };
-    const std::vector<PresetFile> oneNameTwice { { "M:Cat/Same.zor", "0.1" },
-                                                 { "M:Cat/Z.zor", "0.2" },
-                                                 { "M:Same.zor", "0.3" } };
+    // The loose "Same" is the third entry, but a load searches the music preset folder before the documents one.
+    const std::vector<PresetFile> oneNameInBothFolders { { "D:Keys/Same.zor", "0.4" },
+                                                         { "D:Keys/Z.zor", "0.2" },
+                                                         { "M:Same.zor", "0.3" } };
 
     INSTANTIATE_TEST_SUITE_P (
         PresetStep,
@@ -125,14 +126,14 @@ namespace
                        3,
                        "B",
                        "0.2" },
-            StepCase { "EntryLoadsTheFirstFileOfItsName",
-                       oneNameTwice,
+            StepCase { "EntryLoadsTheMusicFolderFileOfItsName",
+                       oneNameInBothFolders,
                        "Z",
                        nullptr,
                        Direction::next,
                        2,
                        "Same",
-                       "0.1" }),
+                       "0.3" }),
         [] (const auto& info) { return std::string (info.param.name); });
 
     using PresetStep = PresetManagerTest;
@@ -148,6 +149,22 @@ namespace
 
         EXPECT_EQ (presets().stepToNextPreset(), 0);
         EXPECT_EQ (presets().currentPresetName(), juce::String ("A"));
+    }
+
+    // Which of two files of one name inside one preset folder is found first is the platform's directory order
+    // (tmpfs lists a folder in another order than ext4): only that one of them is loaded is fixed.
+    TEST_F (PresetStep, AnEntryWhoseNameStandsTwiceInOneFolderLoadsOneOfItsFiles)
+    {
+        writeFile (musicPresets().getChildFile ("Cat/Same.zor"), presetWithVantrel ("0.1"));
+        writeFile (musicPresets().getChildFile ("Cat/Z.zor"), presetWithVantrel ("0.2"));
+        writeFile (musicPresets().getChildFile ("Same.zor"), presetWithVantrel ("0.3"));
+        presets().loadByName ("Z");
+
+        EXPECT_EQ (presets().stepToNextPreset(), 2) << "the loose entry after Cat's Same and Z";
+        EXPECT_EQ (presets().currentPresetName(), juce::String ("Same"));
+
+        const auto loaded = parameterValue (ParameterIds::vantrel);
+        EXPECT_TRUE (juce::approximatelyEqual (loaded, 0.1f) || juce::approximatelyEqual (loaded, 0.3f)) << loaded;
     }
 
     TEST_F (PresetStep, AFailedLoadStillReturnsTheIndexAndKeepsTheCurrentPreset)
