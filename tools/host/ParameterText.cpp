@@ -31,6 +31,23 @@ namespace
         allButLast.removeRange (texts.size() - 1, 1);
         return allButLast.joinIntoString (", ") + " or " + texts[texts.size() - 1];
     }
+
+    // The text as a number, or nothing when it is not one as a whole (or not finite).
+    std::optional<double> readNumber (const juce::String& text)
+    {
+        const auto digits = text.trim().toStdString();
+
+        if (digits.empty() || ! juce::String (digits).containsOnly ("0123456789+-.eE"))
+            return {};
+
+        char* end = nullptr;
+        const auto number = std::strtod (digits.c_str(), &end);
+
+        if (end != digits.c_str() + digits.size() || ! std::isfinite (number))
+            return {};
+
+        return number;
+    }
 } // namespace
 
 ParameterText::ParameterText (const juce::AudioProcessorParameter& parameterToRead)
@@ -54,34 +71,12 @@ juce::String ParameterText::describeAccepted() const
     return "a number from " + lowestText + " to " + highestText;
 }
 
-std::optional<double> ParameterText::readNumber (const juce::String& text)
-{
-    const auto digits = text.trim().toStdString();
-
-    if (digits.empty() || ! juce::String (digits).containsOnly ("0123456789+-.eE"))
-        return {};
-
-    char* end = nullptr;
-    const auto number = std::strtod (digits.c_str(), &end);
-
-    if (end != digits.c_str() + digits.size() || ! std::isfinite (number))
-        return {};
-
-    return number;
-}
-
 // The plug-in converts its own text of the step, so a step reaches it exactly as when the text was typed as shown.
 std::optional<float> ParameterText::stepValueFor (const juce::String& text) const
 {
-    const auto number = readNumber (text);
-
     for (const auto& stepText : stepTexts)
-    {
-        const auto stepNumber = readNumber (stepText);
-
-        if (stepText.equalsIgnoreCase (text) || (number.has_value() && stepNumber == number))
+        if (stepText.equalsIgnoreCase (text))
             return parameter.getValueForText (stepText);
-    }
 
     return {};
 }

@@ -6,9 +6,10 @@
 
 /** The value texts that a hosted parameter takes, learnt from the texts the plug-in shows for it.
 
-    A discrete parameter of a few steps takes the text of one of its steps (without regard to case; a number
-    also by its value, so "1.0" is the step shown as "1"). Any other parameter takes a number between the
-    numbers it shows at its two ends. Call from the message thread: the texts come from the plug-in.
+    A discrete parameter of a few steps (a choice, the host's Bypass) takes the text of one of its steps, without
+    regard to case. Any other parameter takes a number between the numbers it shows at its two ends; Vantrel's
+    integer Sparkle reaches a host as such a parameter, from 0 to 1. Call from the message thread: the texts
+    come from the plug-in.
 */
 class ParameterText
 {
@@ -21,9 +22,6 @@ public:
     /** What the parameter takes, for a message: "Vantrel, Reflective, Choral or Swirl", or
         "a number from 0.00 to 1.00". */
     juce::String describeAccepted() const;
-
-    /** The text as a number, or nothing when it is not one as a whole (or not finite). */
-    static std::optional<double> readNumber (const juce::String& text);
 
 private:
     std::optional<float> stepValueFor (const juce::String& text) const;
