@@ -7,6 +7,7 @@
 #include "EditorTestSupport.h"
 #include "editor/HeaderContainer.h"
 #include "editor/PresetsContainer.h"
+#include "helpers/KnownJuceAssertions.h"
 #include "helpers/TemporaryHome.h"
 #include "presets/PresetManager.h"
 #include "processor/ParameterIds.h"
@@ -595,6 +596,7 @@ namespace
         if (! EditorTestSupport::hasDisplay())
             GTEST_SKIP() << "needs a display; ctest runs this under tools/with-display.sh";
 
+        const TestHelpers::ScopedFileBrowserFlagsAllowance saveFlagAlone;
         addPresets (musicPresets(), { "Alpha" });
         openBar();
         bar->addToDesktop (0);

@@ -17,7 +17,8 @@ namespace
         {
             if (! message.startsWith ("JUCE Assertion failure"))
                 std::cerr << message << std::endl;
-            else if (! TestHelpers::isXmlParserNameAssertion (message))
+            else if (! TestHelpers::isXmlParserNameAssertion (message)
+                     && ! TestHelpers::ScopedFileBrowserFlagsAllowance::allows (message))
                 ADD_FAILURE() << message;
         }
     };

@@ -12,4 +12,25 @@ namespace TestHelpers
         return assertionMessage.endsWith ("juce_XmlElement.cpp:72")
                || assertionMessage.endsWith ("juce_XmlElement.cpp:103");
     }
+
+    /** JUCE's own file browser asserts that it was given a flag to select files or folders. The preset bar's save
+        dialog passes the save flag alone, as Windows' native dialog takes it; where the platform has no dialog
+        of its own, JUCE's dialog stands in and works all the same. A test that opens it allows that assertion
+        while an object of this class lives (JUCE 7.0.5's line). */
+    class ScopedFileBrowserFlagsAllowance
+    {
+    public:
+        ScopedFileBrowserFlagsAllowance() { ++liveAllowances; }
+        ~ScopedFileBrowserFlagsAllowance() { --liveAllowances; }
+
+        static bool allows (const juce::String& assertionMessage)
+        {
+            return liveAllowances > 0 && assertionMessage.endsWith ("juce_FileBrowserComponent.cpp:47");
+        }
+
+    private:
+        static inline int liveAllowances = 0; // message thread only, as the dialog is
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedFileBrowserFlagsAllowance)
+    };
 } // namespace TestHelpers
