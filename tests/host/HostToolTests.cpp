@@ -5,6 +5,7 @@
 #include "HostedPlugin.h"
 #include "helpers/TemporaryHome.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
