@@ -15,8 +15,9 @@ if [ ! -f "$build/CTestTestfile.cmake" ]; then
     exit 1
 fi
 
+# Of mounts stacked on one folder findmnt lists each, the one on top last.
 is_tmpfs() {
-    [ "$(findmnt -n -o FSTYPE -T "$1" 2> /dev/null)" = "tmpfs" ]
+    [ "$(findmnt -n -o FSTYPE -T "$1" 2> /dev/null | tail -n 1)" = "tmpfs" ]
 }
 
 mounted=""
