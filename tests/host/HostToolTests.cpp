@@ -63,8 +63,9 @@ namespace
 
     const RefusedCase refusedCases[] {
         // The plug-in shows Sparkle as the integer 0 or 1; "On" and "Off" are the texts of the host's Bypass.
-        { "SparkleOn", "Sparkle=On", "Sparkle", "On", "a number from 0 to 1" },
-        { "SparkleAboveItsRange", "Sparkle=2", "Sparkle", "2", "a number from 0 to 1" },
+        { "SparkleOn", "Sparkle=On", "Sparkle", "On", "a whole number from 0 to 1" },
+        { "SparkleAboveItsRange", "Sparkle=2", "Sparkle", "2", "a whole number from 0 to 1" },
+        { "SparkleBetweenItsValues", "Sparkle=0.5", "Sparkle", "0.5", "a whole number from 0 to 1" },
         { "ModeItDoesNotHave", "Mode=Swirly", "Mode", "Swirly", "Vantrel, Reflective, Choral or Swirl" },
         { "ModeByANumber", "Mode=3", "Mode", "3", "Vantrel, Reflective, Choral or Swirl" },
         { "MixNotANumber", "Mix=abc", "Mix", "abc", "a number from 0.00 to 1.00" },

@@ -48,6 +48,12 @@ namespace
 
         return number;
     }
+
+    bool isWholeNumberText (const juce::String& text)
+    {
+        const auto trimmed = text.trim();
+        return readNumber (trimmed).has_value() && trimmed.containsOnly ("0123456789+-");
+    }
 } // namespace
 
 ParameterText::ParameterText (const juce::AudioProcessorParameter& parameterToRead)
@@ -55,6 +61,7 @@ ParameterText::ParameterText (const juce::AudioProcessorParameter& parameterToRe
     , stepTexts (stepTextsOf (parameterToRead))
     , lowestText (parameterToRead.getText (0.0f, 256))
     , highestText (parameterToRead.getText (1.0f, 256))
+    , wholeNumbers (isWholeNumberText (lowestText) && isWholeNumberText (highestText))
 {
 }
 
@@ -68,7 +75,7 @@ juce::String ParameterText::describeAccepted() const
     if (! stepTexts.isEmpty())
         return listOfChoices (stepTexts);
 
-    return "a number from " + lowestText + " to " + highestText;
+    return juce::String (wholeNumbers ? "a whole number" : "a number") + " from " + lowestText + " to " + highestText;
 }
 
 // The plug-in converts its own text of the step, so a step reaches it exactly as when the text was typed as shown.
@@ -85,7 +92,9 @@ std::optional<float> ParameterText::numberValueFor (const juce::String& text) co
 {
     const auto number = readNumber (text);
 
-    if (! number.has_value())
+    // A parameter that shows whole numbers at both ends reads a text as a whole number (JUCE's integer
+    // parameter turns "0.5" into 0), so a fraction would silently become another value.
+    if (! number.has_value() || (wholeNumbers && std::floor (*number) != *number))
         return {};
 
     // Ends whose texts are no numbers bound nothing.
