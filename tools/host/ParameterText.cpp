@@ -82,7 +82,7 @@ juce::String ParameterText::describeAccepted() const
 std::optional<float> ParameterText::stepValueFor (const juce::String& text) const
 {
     for (const auto& stepText : stepTexts)
-        if (stepText.equalsIgnoreCase (text))
+        if (stepText == text)
             return parameter.getValueForText (stepText);
 
     return {};

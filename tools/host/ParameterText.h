@@ -6,8 +6,8 @@
 
 /** The value texts that a hosted parameter takes, learnt from the texts the plug-in shows for it.
 
-    A discrete parameter of a few steps (a choice, the host's Bypass) takes the text of one of its steps, without
-    regard to case. Any other parameter takes a number between the numbers it shows at its two ends, a whole
+    A discrete parameter of a few steps (a choice, the host's Bypass) takes the text of one of its steps as the
+    plug-in shows it. Any other parameter takes a number between the numbers it shows at its two ends, a whole
     number when both of those are whole; Vantrel's integer Sparkle reaches a host as such a parameter, from 0
     to 1. Call from the message thread: the texts come from the plug-in.
 */
