@@ -4,11 +4,14 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <expat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace StateXml
@@ -25,145 +28,117 @@ namespace StateXml
             return zero == nullptr ? maximumLength : (size_t) (zero - text);
         }
 
-        // UTF-8 as RFC 3629 defines it. JUCE's own check lets overlong forms, surrogates and code points past
-        // U+10FFFF pass; its parser then reads an overlong "2" in a name as a digit while the name keeps the raw
-        // bytes, so that a saved state no longer reads back as it was restored.
-        bool isValidUtf8 (std::string_view text)
+        // A character reference's digits as JUCE's reader takes them: at most eight hexadecimal or twelve
+        // decimal ones. It reads the digits after those (leading zeros, as XML allows) as text, so that the
+        // value would differ from the one the text spells. `startTag` is well-formed: every '&' begins a
+        // complete reference.
+        bool hasReferencesJuceReadsAlike (std::string_view startTag)
         {
-            const auto isContinuation = [] (unsigned char byte) {
-                return (byte & 0xc0) == 0x80;
-            };
-
-            for (size_t i = 0; i < text.size();)
+            for (auto at = startTag.find ("&#"); at != std::string_view::npos; at = startTag.find ("&#", at + 2))
             {
-                const auto lead = (unsigned char) text[i];
-                size_t length = 1;
-                unsigned char low = 0x80, high = 0xbf; // the allowed range of the second byte
+                const bool isHexadecimal = at + 2 < startTag.size() && startTag[at + 2] == 'x';
+                const auto firstDigit = at + (isHexadecimal ? 3 : 2);
+                const auto numDigits = startTag.find (';', firstDigit) - firstDigit;
 
-                if (lead < 0x80)
-                    length = 1;
-                else if (lead >= 0xc2 && lead <= 0xdf)
-                    length = 2;
-                else if (lead >= 0xe0 && lead <= 0xef)
-                    length = 3, low = lead == 0xe0 ? 0xa0 : 0x80, high = lead == 0xed ? 0x9f : 0xbf;
-                else if (lead >= 0xf0 && lead <= 0xf4)
-                    length = 4, low = lead == 0xf0 ? 0x90 : 0x80, high = lead == 0xf4 ? 0x8f : 0xbf;
-                else
-                    return false;
-
-                if (i + length > text.size())
-                    return false;
-
-                if (length > 1 && ((unsigned char) text[i + 1] < low || (unsigned char) text[i + 1] > high))
-                    return false;
-
-                for (size_t k = 2; k < length; ++k)
-                    if (! isContinuation ((unsigned char) text[i + k]))
-                        return false;
-
-                i += length;
-            }
-
-            return true;
-        }
-
-        // Where the root element begins: past the whitespace, processing instructions (the XML declaration
-        // among them) and comments that may stand before it.
-        size_t startOfRootElement (std::string_view text)
-        {
-            size_t position = 0;
-
-            const auto skipPast = [&text, &position] (std::string_view end) {
-                const auto found = text.find (end, position);
-                return found == std::string_view::npos ? text.size() : found + end.size();
-            };
-
-            for (;;)
-            {
-                position = text.find_first_not_of (" \t\r\n", position);
-
-                if (position == std::string_view::npos)
-                    return text.size();
-
-                if (text.compare (position, 2, "<?") == 0)
-                    position = skipPast ("?>");
-                else if (text.compare (position, 4, "<!--") == 0)
-                    position = skipPast ("-->");
-                else
-                    return position;
-            }
-        }
-
-        // Every '&' must begin a reference that XML defines without a document type: one of the five named ones
-        // (JUCE ignores their case) or a decimal or hexadecimal character reference. JUCE's reader steps past
-        // the end of the text on a hexadecimal one that the text's end cuts short.
-        bool hasWellFormedReferences (std::string_view text)
-        {
-            const auto isDigit = [] (char c) {
-                return c >= '0' && c <= '9';
-            };
-            const auto isHexDigit = [isDigit] (char c) {
-                return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-            };
-            const auto toLower = [] (char c) {
-                return c >= 'A' && c <= 'Z' ? (char) (c - 'A' + 'a') : c;
-            };
-
-            const auto hasWordAt = [&] (size_t start, std::string_view word) {
-                if (start + word.size() > text.size())
-                    return false;
-
-                for (size_t k = 0; k < word.size(); ++k)
-                    if (toLower (text[start + k]) != word[k])
-                        return false;
-
-                return true;
-            };
-
-            // Between one and `maximumDigits` digits from `start`, then a ';'.
-            const auto hasNumberAt = [&text] (size_t start, size_t maximumDigits, auto isDigitOf) {
-                size_t end = start;
-
-                while (end < text.size() && isDigitOf (text[end]))
-                    ++end;
-
-                return end > start && end - start <= maximumDigits && end < text.size() && text[end] == ';';
-            };
-
-            for (auto at = text.find ('&'); at != std::string_view::npos; at = text.find ('&', at + 1))
-            {
-                const bool isNamed = hasWordAt (at + 1, "amp;") || hasWordAt (at + 1, "lt;")
-                                     || hasWordAt (at + 1, "gt;") || hasWordAt (at + 1, "quot;")
-                                     || hasWordAt (at + 1, "apos;");
-                const bool isHexadecimal = hasWordAt (at + 1, "#x") && hasNumberAt (at + 3, 8, isHexDigit);
-                const bool isDecimal = hasWordAt (at + 1, "#") && hasNumberAt (at + 2, 12, isDigit);
-
-                if (! (isNamed || isHexadecimal || isDecimal))
+                if (numDigits > (isHexadecimal ? 8u : 12u))
                     return false;
             }
 
             return true;
         }
 
-        bool isSafeToParse (const juce::String& text)
+        /** Decides with expat whether JUCE's parser may read a text: it must be well-formed XML (expat refuses
+            invalid UTF-8, overlong forms and surrogates among it, repeated attributes, names XML does not allow
+            and cut-off references), and keep clear of what JUCE's parser handles unsafely. */
+        class ExpatGate
         {
-            const std::string_view utf8 (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        public:
+            explicit ExpatGate (std::string_view textToCheck)
+                : text (textToCheck)
+            {
+                XML_SetUserData (parser.get(), this);
+                XML_SetStartDoctypeDeclHandler (parser.get(), startDoctype);
+                XML_SetEntityDeclHandler (parser.get(), entityDeclaration);
+                XML_SetNotStandaloneHandler (parser.get(), notStandalone);
+                XML_SetSkippedEntityHandler (parser.get(), skippedEntity);
+                XML_SetProcessingInstructionHandler (parser.get(), processingInstruction);
+                XML_SetElementHandler (parser.get(), startElement, endElement);
+            }
 
-            if (! isValidUtf8 (utf8) || ! hasWellFormedReferences (utf8))
-                return false;
+            bool allows()
+            {
+                return parser != nullptr && text.size() <= (size_t) std::numeric_limits<int>::max()
+                       && XML_Parse (parser.get(), text.data(), (int) text.size(), XML_TRUE) == XML_STATUS_OK;
+            }
 
-            if (text.containsIgnoreCase ("<!DOCTYPE"))
-                return false;
+        private:
+            struct ParserFree
+            {
+                void operator() (XML_Parser p) const { XML_ParserFree (p); }
+            };
 
-            // JUCE's parser loops forever on a processing instruction followed by text inside an element;
-            // none is accepted once the root element has begun (the plug-in writes only the declaration).
-            if (utf8.find ("<?", startOfRootElement (utf8)) != std::string_view::npos)
-                return false;
+            // The document's own encoding declaration is ignored, as JUCE ignores it: the text is UTF-8.
+            std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserFree> parser { XML_ParserCreate ("UTF-8") };
+            std::string_view text;
+            int depth = 0;
 
-            // Every level of nesting opens with a '<' of the text (without a document type declaration no
-            // entity brings in markup of its own), so their number bounds the parser's depth of recursion.
-            return std::count (utf8.begin(), utf8.end(), '<') <= maximumElementTags;
-        }
+            static ExpatGate& gateOf (void* userData) { return *static_cast<ExpatGate*> (userData); }
+
+            void refuse() { XML_StopParser (parser.get(), XML_FALSE); }
+
+            // JUCE expands entities without limit and reads the files that external identifiers name. It finds
+            // the end of a document type declaration by counting '<' and '>', which a literal or a comment of
+            // an internal subset can mislead; only a bare declaration ("<!DOCTYPE valuetree>") is let through.
+            static void XMLCALL startDoctype (void* userData,
+                                              const XML_Char*,
+                                              const XML_Char* systemId,
+                                              const XML_Char* publicId,
+                                              int hasInternalSubset)
+            {
+                if (systemId != nullptr || publicId != nullptr || hasInternalSubset != 0)
+                    gateOf (userData).refuse();
+            }
+
+            static void XMLCALL entityDeclaration (void* userData,
+                                                   const XML_Char*,
+                                                   int,
+                                                   const XML_Char*,
+                                                   int,
+                                                   const XML_Char*,
+                                                   const XML_Char*,
+                                                   const XML_Char*,
+                                                   const XML_Char*)
+            {
+                gateOf (userData).refuse();
+            }
+
+            static int XMLCALL notStandalone (void*) { return XML_STATUS_ERROR; }
+
+            static void XMLCALL skippedEntity (void* userData, const XML_Char*, int) { gateOf (userData).refuse(); }
+
+            // JUCE's parser loops forever on a processing instruction followed by text inside an element.
+            // Before and after the root element it skips them as XML does.
+            static void XMLCALL processingInstruction (void* userData, const XML_Char*, const XML_Char*)
+            {
+                if (gateOf (userData).depth > 0)
+                    gateOf (userData).refuse();
+            }
+
+            // JUCE's parser recurses once per level of nesting.
+            static void XMLCALL startElement (void* userData, const XML_Char*, const XML_Char**)
+            {
+                auto& gate = gateOf (userData);
+                const auto start = (size_t) XML_GetCurrentByteIndex (gate.parser.get());
+                const auto startTag = gate.text.substr (start, (size_t) XML_GetCurrentByteCount (gate.parser.get()));
+
+                if (++gate.depth > maximumDepth || ! hasReferencesJuceReadsAlike (startTag))
+                    gate.refuse();
+            }
+
+            static void XMLCALL endElement (void* userData, const XML_Char*) { --gateOf (userData).depth; }
+        };
+
+        bool isSafeToParse (std::string_view utf8) { return ExpatGate (utf8).allows(); }
 
         bool isParameterId (const juce::String& id)
         {
@@ -275,11 +250,9 @@ namespace StateXml
             return true;
         }
 
-        std::unique_ptr<juce::XmlElement> parseText (const juce::String& text)
+        // JUCE's parser builds the tree from text that the gate has let through.
+        std::unique_ptr<juce::XmlElement> parseCheckedText (const juce::String& text)
         {
-            if (! isSafeToParse (text))
-                return {};
-
             auto root = juce::parseXML (text);
 
             if (root == nullptr)
@@ -294,14 +267,16 @@ namespace StateXml
             return root;
         }
 
+        // The bytes go through the gate before JUCE's string sees them: JUCE reads past the end of text that is
+        // not valid UTF-8.
         std::unique_ptr<juce::XmlElement> parseUtf8 (const char* text, size_t numBytes)
         {
             numBytes = lengthUpToZero (text, numBytes);
 
-            if (numBytes > (size_t) std::numeric_limits<int>::max() || ! isValidUtf8 ({ text, numBytes }))
+            if (! isSafeToParse ({ text, numBytes }))
                 return {};
 
-            return parseText (juce::String::fromUTF8 (text, (int) numBytes));
+            return parseCheckedText (juce::String::fromUTF8 (text, (int) numBytes));
         }
     } // namespace
 
@@ -332,6 +307,11 @@ namespace StateXml
         // The decoder reads a byte past what it is given (a file of a byte-order mark alone): zeros follow.
         const auto size = (int) content.getSize();
         content.append ("\0\0\0\0", 4);
-        return parseText (juce::String::createStringFromData (content.getData(), size));
+        const auto text = juce::String::createStringFromData (content.getData(), size);
+
+        if (! isSafeToParse ({ text.toRawUTF8(), text.getNumBytesAsUTF8() }))
+            return {};
+
+        return parseCheckedText (text);
     }
 } // namespace StateXml

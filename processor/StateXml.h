@@ -8,13 +8,15 @@
     JUCE's XML parser trusts its text more than such bytes deserve: it steps through UTF-8 by each lead byte's
     length, and so reads past the end of text that is not valid UTF-8; it recurses once per level of element
     nesting; it expands the entities of a document type declaration recursively without limit (even an entity
-    that refers to itself) and reads the files that external entities name; and it loops forever on a
-    processing instruction followed by text inside an element, and reads past the end of the text on a cut-off
-    character reference. Text reaches the parser here only when it is valid UTF-8, holds no document type
-    declaration, no processing instruction after the root element begins, no '&' that does not begin a
-    complete reference, and at most maximumElementTags '<' characters (which bounds the nesting); other text
-    counts as XML that is not well-formed, as does a document whose element or attribute names XML does not allow or that repeats
-    an attribute within an element.
+    that refers to itself) and reads the files that external identifiers name; it loops forever on a
+    processing instruction followed by text inside an element; and it reads past the end of the text on a
+    cut-off character reference. So expat reads the text first, and JUCE's parser sees only text that expat
+    finds well-formed (valid UTF-8, complete references, names XML allows, each attribute once per element)
+    and that also holds no entity declaration, no document type declaration with an external identifier or
+    an internal subset (a bare "<!DOCTYPE valuetree>" is fine), no processing instruction inside the root
+    element, no nesting deeper than maximumDepth, and no character reference with more digits than JUCE's
+    reader takes. Other text counts as XML that is not well-formed, as does a document whose names JUCE's
+    own elements do not allow.
 
     The element that comes back holds no text content (a value tree cannot hold it), and a parameter's "value"
     that does not read as a finite single-precision number (or whose exponent would overflow JUCE's reader) is
@@ -25,9 +27,10 @@
 */
 namespace StateXml
 {
-    /** Far more than the plug-in's own state holds (nine), far fewer levels than the parser's recursion needs
-        to exhaust a thread's stack. */
-    inline constexpr int maximumElementTags = 512;
+    /** Levels of element nesting, the root element included. Far more than the plug-in's own state holds
+        (two), far fewer than the parser's recursion needs to exhaust a thread's stack (a 1 MB stack on
+        Windows overflows at about 3,000). */
+    inline constexpr int maximumDepth = 512;
 
     /** The root element of a block in the framework's binary XML format ("VC2!", the text's length as a 32-bit
         little-endian number, the UTF-8 text). Null for a block of 8 bytes or fewer, without the magic number,

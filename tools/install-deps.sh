@@ -7,6 +7,8 @@ packages=(
     # build
     cmake ninja-build g++ pkg-config juce-modules-source juce-modules-source-data
     libgtest-dev libbenchmark-dev
+    # the plug-in's check of state text
+    libexpat1-dev
     # JUCE's Linux dependencies for the plug-in and the host
     libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
     libasound2-dev libpng-dev libjpeg-dev zlib1g-dev

@@ -168,20 +168,6 @@ namespace
         return block;
     }
 
-    juce::String deeplyNested (int depth)
-    {
-        juce::String text ("<valuetree>");
-        text.preallocateBytes ((size_t) depth * 7 + 32);
-
-        for (int i = 0; i < depth; ++i)
-            text << "<a>";
-
-        for (int i = 0; i < depth; ++i)
-            text << "</a>";
-
-        return text + "</valuetree>";
-    }
-
     juce::MemoryBlock utf16WithoutByteOrderMark (const juce::String& text)
     {
         juce::MemoryBlock block;
@@ -280,16 +266,6 @@ namespace
                                [] (const juce::File& f) {
                                    writeFile (f, hugeUnterminatedAttribute());
                                } },
-            UnusableFileCase { "NestedDeeperThanAStackHolds",
-                               [] (const juce::File& f) {
-                                   writeFile (f, deeplyNested (200000));
-                               } },
-            UnusableFileCase { "InternalDocumentType",
-                               [] (const juce::File& f) {
-                                   writeFile (f,
-                                              "<?xml version=\"1.0\"?>\n<!DOCTYPE valuetree [<!ENTITY a \"&a;\">]>\n"
-                                              "<valuetree><PARAM id=\"VANTREL\" value=\"0.9\"/><x>&a;</x></valuetree>");
-                               } },
             UnusableFileCase {
                 "ExternalDocumentType",
                 [] (const juce::File& f) {
@@ -327,17 +303,6 @@ namespace
         presets().loadByName ({});
 
         EXPECT_TRUE (snapshot() == before);
-    }
-
-    TEST_F (PresetLoad, ADeepButLegalPresetStillLoads)
-    {
-        writeFile (musicPresets().getChildFile ("Nested.zor"),
-                   presetText ({ { ParameterIds::vantrel, "0.77" } },
-                               "  " + deeplyNested (100).replace ("valuetree", "extra") + "\n"));
-
-        presets().loadByName ("Nested");
-
-        EXPECT_FLOAT_EQ (parameterValue (ParameterIds::vantrel), 0.77f);
     }
 
     //==============================================================================

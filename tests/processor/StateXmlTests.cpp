@@ -5,6 +5,7 @@
 
 #include "helpers/ProcessorHarness.h"
 #include "helpers/TemporaryHome.h"
+#include "processor/StateXml.h"
 
 #include <cmath>
 #include <limits>
@@ -31,19 +32,24 @@ namespace
         return stateBlock (text, (juce::int32) text.getSize());
     }
 
-    juce::String deeplyNested (int depth)
+    // `levels` elements, each inside the one before.
+    juce::String nested (int levels)
     {
         juce::MemoryOutputStream text;
-        text << declaration << "<valuetree>";
 
-        for (int i = 0; i < depth; ++i)
+        for (int i = 0; i < levels; ++i)
             text << "<a>";
 
-        for (int i = 0; i < depth; ++i)
+        for (int i = 0; i < levels; ++i)
             text << "</a>";
 
-        text << "</valuetree>";
         return text.toString();
+    }
+
+    // A state whose MIX value shows whether it was taken; `extra` stands among the root's children.
+    juce::String stateWithMix (const juce::String& mix, const juce::String& extra = {})
+    {
+        return declaration + "<valuetree><PARAM id=\"MIX\" value=\"" + mix + "\"/>" + extra + "</valuetree>";
     }
 
     class StateTextTest : public TestHelpers::TemporaryHomeTest
@@ -74,7 +80,227 @@ namespace
     };
 
     //==============================================================================
-    // Blocks that JUCE's own reader would parse into a crash or past the end of the text.
+    // Well-formed text that JUCE's parser reads safely, as a host state and as a preset file written by hand.
+    struct LegalText
+    {
+        const char* name;
+        float mix; // a value of its own, so that the load shows
+        std::function<juce::String (const juce::String& mix)> make;
+
+        friend void PrintTo (const LegalText& row, std::ostream* os) { *os << row.name; }
+    };
+
+    class LegalStateTexts
+        : public StateTextTest
+        , public ::testing::WithParamInterface<LegalText>
+    {
+    protected:
+        void SetUp() override { setParameter (processor, "MIX", 0.5f); }
+
+        juce::String text() const { return GetParam().make (juce::String (GetParam().mix, 2)); }
+    };
+
+    TEST_P (LegalStateTexts, AreRestoredAsAHostState)
+    {
+        const auto block = stateBlock (utf8 (text()));
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+
+        EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("MIX")->load(), GetParam().mix);
+    }
+
+    TEST_P (LegalStateTexts, LoadAsAPreset)
+    {
+        loadPreset (utf8 (text()));
+
+        EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("MIX")->load(), GetParam().mix);
+        EXPECT_EQ (processor.presetManager.currentPresetName(), juce::String ("Untrusted"));
+    }
+
+    INSTANTIATE_TEST_SUITE_P (
+        StateXml,
+        LegalStateTexts,
+        ::testing::Values (
+            LegalText { "CommentWithAnAmpersand",
+                        0.31f,
+                        [] (const juce::String& mix) {
+                            return stateWithMix (mix, "<!-- pads & strings -->");
+                        } },
+            LegalText { "CommentWithMarkupBeforeTheRoot",
+                        0.32f,
+                        [] (const juce::String& mix) {
+                            return stateWithMix (mix).replace (
+                                "<valuetree>",
+                                "<!-- <PARAM id=\"MIX\" value=\"0.9\"/> & <?x?> -->\n<valuetree>");
+                        } },
+            LegalText { "BareDocumentType",
+                        0.33f,
+                        [] (const juce::String& mix) {
+                            return stateWithMix (mix).replace ("<valuetree>", "<!DOCTYPE valuetree>\n<valuetree>");
+                        } },
+            LegalText { "CommentAfterTheRootWithAProcessingInstruction",
+                        0.34f,
+                        [] (const juce::String& mix) {
+                            return stateWithMix (mix) + "\n<!-- <?x?> -->\n";
+                        } },
+            LegalText { "ProcessingInstructionsOutsideTheRoot",
+                        0.35f,
+                        [] (const juce::String& mix) {
+                            return stateWithMix (mix).replace ("<valuetree>", "<?app before?><valuetree>")
+                                   + "<?app after?>";
+                        } },
+            LegalText { "CdataWithAnAmpersandAndALessThan",
+                        0.36f,
+                        [] (const juce::String& mix) {
+                            return stateWithMix (mix, "<note><![CDATA[a & b < c <?x?> d]]></note>");
+                        } },
+            LegalText { "ReferencesXmlDefines",
+                        0.37f,
+                        [] (const juce::String& mix) {
+                            return stateWithMix (mix, "<note v=\"&amp;&lt;&gt;&quot;&apos;&#65;&#x42;&#x00000043;\"/>");
+                        } },
+            // Text has no place in a value tree and is dropped.
+            LegalText {
+                "TextBetweenElements",
+                0.38f,
+                [] (const juce::String& mix) {
+                    return stateWithMix (mix, "loose<n>text &amp; more</n>\n  ").replace ("<PARAM", "\n loose <PARAM");
+                } },
+            LegalText { "NestedToTheDepthLimit",
+                        0.39f,
+                        [] (const juce::String& mix) {
+                            return stateWithMix (mix, nested (StateXml::maximumDepth - 1));
+                        } }),
+        [] (const auto& info) { return std::string (info.param.name); });
+
+    //==============================================================================
+    // Text that is not well-formed or that JUCE's parser does not read safely: it must change nothing, as a
+    // host state or as a preset file.
+    struct RefusedText
+    {
+        const char* name;
+        std::function<juce::MemoryBlock()> make;
+
+        friend void PrintTo (const RefusedText& row, std::ostream* os) { *os << row.name; }
+    };
+
+    // The state with MIX at 0.2 and `extra` among its children, one byte of which is replaced by each of
+    // `bytes` in turn, from the first character of `marker` on.
+    juce::MemoryBlock withBytesAt (const juce::String& extra, const char* marker, std::initializer_list<int> bytes)
+    {
+        const auto text = stateWithMix ("0.2", extra);
+        auto block = utf8 (text);
+        auto at = (size_t) text.substring (0, text.indexOf (marker)).getNumBytesAsUTF8();
+
+        for (const auto byte : bytes)
+            static_cast<unsigned char*> (block.getData())[at++] = (unsigned char) byte;
+
+        return block;
+    }
+
+    class RefusedStateTexts
+        : public StateTextTest
+        , public ::testing::WithParamInterface<RefusedText>
+    {
+    protected:
+        juce::String before;
+
+        void SetUp() override
+        {
+            setParameter (processor, "MIX", 0.6f);
+            before = stateAsText();
+        }
+    };
+
+    TEST_P (RefusedStateTexts, AreIgnoredAsAHostState)
+    {
+        const auto block = stateBlock (GetParam().make());
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+
+        EXPECT_EQ (stateAsText(), before);
+        EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("MIX")->load(), 0.6f);
+    }
+
+    TEST_P (RefusedStateTexts, AreNotLoadedAsAPreset)
+    {
+        loadPreset (GetParam().make());
+
+        EXPECT_EQ (stateAsText(), before);
+        EXPECT_EQ (processor.presetManager.currentPresetName(), juce::String());
+    }
+
+    RefusedText refusedText (const char* name, const juce::String& text)
+    {
+        return { name, [text] {
+                    return utf8 (text);
+                } };
+    }
+
+    INSTANTIATE_TEST_SUITE_P (
+        StateXml,
+        RefusedStateTexts,
+        ::testing::Values (
+            // JUCE reads an overlong "2" as a digit of the name while the name keeps the raw bytes.
+            RefusedText { "OverlongEncodingInAName",
+                          [] {
+                              return withBytesAt ("<notexx/>", "xx/>", { 0xc0, 0xb2 });
+                          } },
+            RefusedText { "EncodedSurrogate",
+                          [] {
+                              return withBytesAt ("<n v=\"xxx\"/>", "xxx", { 0xed, 0xa0, 0x80 });
+                          } },
+            RefusedText { "CodePointBeyondUnicode",
+                          [] {
+                              return withBytesAt ("<n v=\"xxxx\"/>", "xxxx", { 0xf4, 0x90, 0x80, 0x80 });
+                          } },
+            refusedText ("NestedOneLevelBeyondTheLimit", stateWithMix ("0.2", nested (StateXml::maximumDepth))),
+            refusedText ("NestedDeeperThanAStackHolds", stateWithMix ("0.2", nested (200000))),
+            // XML allows each attribute once: the parameter tree would play 0.2 while a save writes 0.9.
+            refusedText ("RepeatedAttribute",
+                         declaration + "<valuetree><PARAM id=\"MIX\" value=\"0.2\" value=\"0.9\"/></valuetree>"),
+            // A name XML does not allow, which JUCE's own elements assert on when the state is saved again.
+            refusedText ("ElementNameXmlDoesNotAllow", stateWithMix ("0.2", "<1note/>")),
+            // JUCE's parser skips the instruction, sees text, steps back before the instruction, and again.
+            refusedText ("ProcessingInstructionBeforeText", stateWithMix ("0.2", "<?x?>y")),
+            refusedText ("ProcessingInstructionInsideTheRoot", stateWithMix ("0.2", "\n  <?x?>\n")),
+            // The hexadecimal reference at the text's end makes JUCE's reader step past the terminating zero.
+            refusedText ("CharacterReferenceCutOffByTheEnd",
+                         declaration + "<valuetree><PARAM id=\"MIX\" value=\"0.2\"/>&#x4"),
+            // JUCE takes eight hexadecimal digits and reads the ninth as text.
+            refusedText ("CharacterReferenceLongerThanJuceReads", stateWithMix ("0.2", "<n v=\"&#x000000041;\"/>")),
+            // JUCE reads the five named references in any case; XML knows them in lower case only.
+            refusedText ("NamedReferenceInUpperCase", stateWithMix ("0.2", "<n v=\"&AMP;\"/>")),
+            refusedText ("UndeclaredEntity", stateWithMix ("0.2", "<n v=\"&pad;\"/>")),
+            // XML 1.0 allows no control character but tab, line feed and carriage return, not even as a
+            // reference, although JUCE's writer escapes the others so.
+            refusedText ("ReferenceToAControlCharacter", stateWithMix ("0.2", "<n v=\"&#1;\"/>")),
+            refusedText ("EntityThatRefersToItself",
+                         declaration + "<!DOCTYPE valuetree [<!ENTITY a \"x&a;\">]>"
+                             + "<valuetree><PARAM id=\"MIX\" value=\"0.2\"/><n v=\"&a;\"/></valuetree>"),
+            refusedText ("InternalDocumentType",
+                         "<?xml version=\"1.0\"?>\n<!DOCTYPE valuetree [<!ENTITY a \"&a;\">]>\n"
+                         "<valuetree><PARAM id=\"MIX\" value=\"0.2\"/><x>&a;</x></valuetree>"),
+            // JUCE finds the end of the declaration by counting '<' and '>': here before the subset ends.
+            refusedText ("InternalSubsetWithoutEntities",
+                         stateWithMix ("0.2").replace ("<valuetree>",
+                                                       "<!DOCTYPE valuetree [<!-- > --><!ELEMENT valuetree ANY>]>"
+                                                       "<valuetree>")),
+            refusedText ("ParameterEntity",
+                         stateWithMix ("0.2").replace (
+                             "<valuetree>",
+                             "<!DOCTYPE valuetree [<!ENTITY % p \"<!ENTITY a 'x'>\"> %p;]><valuetree>")),
+            refusedText ("SystemIdentifier",
+                         stateWithMix ("0.2").replace ("<valuetree>",
+                                                       "<!DOCTYPE valuetree SYSTEM \"/etc/hostname\"><valuetree>")),
+            refusedText ("PublicIdentifier",
+                         stateWithMix ("0.2").replace (
+                             "<valuetree>",
+                             "<!DOCTYPE valuetree PUBLIC \"-//Zorvi//State//EN\" \"s.dtd\"><valuetree>")),
+            refusedText ("MismatchedEndTag", stateWithMix ("0.2", "<n></m>")),
+            refusedText ("TextAfterTheRoot", stateWithMix ("0.2") + "trailing")),
+        [] (const auto& info) { return std::string (info.param.name); });
+
+    //==============================================================================
+    // Blocks whose framing, not their text, is the point; as preset files these bytes mean something else.
     struct HostileBlock
     {
         const char* name;
@@ -104,83 +330,21 @@ namespace
         StateXml,
         HostileStateBlocks,
         ::testing::Values (
+            // A preset file of these bytes is read as Windows-1252.
             HostileBlock { "TextThatIsNotUtf8",
                            [] {
-                               const auto latin =
-                                   declaration
-                                   + "<valuetree><PARAM id=\"MIX\" value=\"0.3\"/><note v=\"caf?\"/></valuetree>";
-                               auto text = utf8 (latin);
-                               static_cast<char*> (text.getData())[latin.indexOf ("caf?") + 3] = (char) 0xe9; // Latin-1
-                               return stateBlock (text);
+                               return stateBlock (withBytesAt ("<note v=\"caf?\"/>", "?\"/>", { 0xe9 }));
                            } },
             // The parser skips a lead byte's continuation bytes unseen: here the zero after the text.
-            // JUCE reads an overlong "2" as a digit of the name while the name keeps the raw bytes.
-            HostileBlock { "OverlongEncodingInAName",
-                           [] {
-                               auto text = utf8 (declaration
-                                                 + "<valuetree><PARAM id=\"MIX\" value=\"0.3\"/><notexx/></valuetree>");
-                               const auto at =
-                                   (size_t) (declaration + "<valuetree><PARAM id=\"MIX\" value=\"0.3\"/><note")
-                                       .getNumBytesAsUTF8();
-                               static_cast<unsigned char*> (text.getData())[at] = 0xc0;
-                               static_cast<unsigned char*> (text.getData())[at + 1] = 0xb2;
-                               return stateBlock (text);
-                           } },
             HostileBlock { "LeadByteAtTheEndOfAnOverlongBlock",
                            [] {
-                               auto text =
-                                   utf8 (declaration + "<valuetree><PARAM id=\"MIX\" value=\"0.3\"/></valuetree>x");
+                               auto text = utf8 (stateWithMix ("0.2") + "x");
                                static_cast<char*> (text.getData())[text.getSize() - 1] = (char) 0xf0;
                                auto block = stateBlock (text, 1 << 20);
                                block.setSize (block.getSize() - 1);
                                return block;
-                           } },
-            HostileBlock { "NestedDeeperThanAStackHolds",
-                           [] {
-                               return stateBlock (utf8 (deeplyNested (200000)));
-                           } },
-            // XML allows each attribute once: the parameter tree would play 0.2 while a save writes 0.9.
-            HostileBlock { "RepeatedAttribute",
-                           [] {
-                               return stateBlock (
-                                   utf8 (declaration
-                                         + "<valuetree><PARAM id=\"MIX\" value=\"0.2\" value=\"0.9\"/></valuetree>"));
-                           } },
-            // A name XML does not allow, which JUCE's own elements assert on when the state is saved again.
-            HostileBlock { "ElementNameXmlDoesNotAllow",
-                           [] {
-                               return stateBlock (utf8 (
-                                   declaration + "<valuetree><PARAM id=\"MIX\" value=\"0.2\"/><1note/></valuetree>"));
-                           } },
-            // JUCE's parser skips the instruction, sees text, steps back before the instruction, and again.
-            HostileBlock { "ProcessingInstructionBeforeText",
-                           [] {
-                               return stateBlock (utf8 (
-                                   declaration + "<valuetree><PARAM id=\"MIX\" value=\"0.2\"/><?x?>y</valuetree>"));
-                           } },
-            // The hexadecimal reference at the text's end makes JUCE's reader step past the terminating zero.
-            HostileBlock { "CharacterReferenceCutOffByTheEnd",
-                           [] {
-                               return stateBlock (
-                                   utf8 (declaration + "<valuetree><PARAM id=\"MIX\" value=\"0.3\"/>&#x4"));
-                           } },
-            HostileBlock { "EntityThatRefersToItself",
-                           [] {
-                               return stateBlock (
-                                   utf8 (declaration + "<!DOCTYPE valuetree [<!ENTITY a \"x&a;\">]>"
-                                         + "<valuetree><PARAM id=\"MIX\" value=\"0.3\"/><n v=\"&a;\"/></valuetree>"));
                            } }),
         [] (const auto& info) { return std::string (info.param.name); });
-
-    TEST_F (StateTextTest, AStateBlockNestedAsDeepAsAPresetMayBeIsRestored)
-    {
-        const auto text = deeplyNested (100).replace ("<valuetree>", "<valuetree><PARAM id=\"MIX\" value=\"0.3\"/>");
-
-        const auto block = stateBlock (utf8 (text));
-        processor.setStateInformation (block.getData(), (int) block.getSize());
-
-        EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("MIX")->load(), 0.3f);
-    }
 
     //==============================================================================
     // A parameter value that does not read as a finite number: "nan" and "inf" are numbers to JUCE's reader.
@@ -319,49 +483,6 @@ namespace
         [] (const auto& info) { return std::string (info.param.name); });
 
     //==============================================================================
-    // Text between elements has no place in a value tree; JUCE asserts on it and drops it.
-    TEST_F (StateTextTest, TextBetweenElementsIsDroppedFromAHostState)
-    {
-        const auto block = stateBlock (
-            utf8 (declaration + "<valuetree>loose<PARAM id=\"MIX\" value=\"0.3\">text</PARAM></valuetree>"));
-        processor.setStateInformation (block.getData(), (int) block.getSize());
-
-        EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("MIX")->load(), 0.3f);
-    }
-
-    TEST_F (StateTextTest, TextBetweenElementsIsDroppedFromAPreset)
-    {
-        loadPreset (utf8 ("<valuetree>\n  loose\n  <PARAM id=\"MIX\" value=\"0.3\"/>\n</valuetree>\n"));
-
-        EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("MIX")->load(), 0.3f);
-        EXPECT_EQ (processor.presetManager.currentPresetName(), juce::String ("Untrusted"));
-    }
-
-    TEST_F (StateTextTest, APresetWithAProcessingInstructionInsideTheStateIsNotLoaded)
-    {
-        setParameter (processor, "MIX", 0.6f);
-        const auto before = stateAsText();
-
-        loadPreset (utf8 (
-            "<?xml version=\"1.0\"?>\n<valuetree>\n  <?x?> y\n  <PARAM id=\"MIX\" value=\"0.2\"/>\n</valuetree>\n"));
-
-        EXPECT_EQ (stateAsText(), before);
-    }
-
-    TEST_F (StateTextTest, APresetWithAnOverlongEncodingIsNotLoaded)
-    {
-        setParameter (processor, "MIX", 0.6f);
-        const auto before = stateAsText();
-
-        auto content = utf8 ("<valuetree>\n  <PARAM id=\"MIX\" value=\"0.2\"/>\n  <nxx/>\n</valuetree>\n");
-        const auto at = (size_t) juce::String ("<valuetree>\n  <PARAM id=\"MIX\" value=\"0.2\"/>\n  <n").length();
-        static_cast<unsigned char*> (content.getData())[at] = 0xc0;
-        static_cast<unsigned char*> (content.getData())[at + 1] = 0xb2;
-        loadPreset (content);
-
-        EXPECT_EQ (stateAsText(), before);
-    }
-
     // JUCE's text decoder reads the byte after a byte-order mark that nothing follows.
     TEST_F (StateTextTest, APresetOfAByteOrderMarkAloneIsNotLoaded)
     {
@@ -372,16 +493,5 @@ namespace
         loadPreset (juce::MemoryBlock (byteOrderMark, sizeof (byteOrderMark)));
 
         EXPECT_EQ (stateAsText(), before);
-    }
-
-    TEST_F (StateTextTest, APresetThatRepeatsAnAttributeIsNotLoaded)
-    {
-        setParameter (processor, "MIX", 0.6f);
-        const auto before = stateAsText();
-
-        loadPreset (utf8 ("<valuetree>\n  <PARAM id=\"MIX\" value=\"0.2\" value=\"0.9\"/>\n</valuetree>\n"));
-
-        EXPECT_EQ (stateAsText(), before);
-        EXPECT_EQ (processor.presetManager.currentPresetName(), juce::String());
     }
 } // namespace
