@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 namespace FuzzSupport
 {
@@ -68,6 +69,92 @@ namespace FuzzSupport
         {
             juceInitialiser().reset();
             juce::Logger::setCurrentLogger (nullptr);
+        }
+
+        constexpr const char* idProperty = "id";
+        constexpr const char* valueProperty = "value";
+
+        // What the framework makes of a value that a restore hands a parameter, in its own single-precision
+        // arithmetic: a value equal to the current one is left alone; otherwise the parameter keeps
+        // convertFrom0to1 (convertTo0to1 (value)), and the parameter tree reads that back through the same
+        // pair. On a skewed range that can move a value by a float step at every save and restore.
+        float valueAfterRestore (const juce::RangedAudioParameter& parameter, float value, float current)
+        {
+            if (value == current)
+                return current;
+
+            const auto kept = parameter.convertFrom0to1 (parameter.convertTo0to1 (value));
+            return parameter.convertFrom0to1 (parameter.convertTo0to1 (kept));
+        }
+
+        struct ConnectedChild
+        {
+            juce::String parameterId;
+            float restoredValue;
+        };
+
+        // The children that the parameter tree connects to the parameters (for each the last whose "id" names
+        // it) by index, with the value that a restore into `fresh` (not restored yet) leaves there: every such
+        // child's value (the default where it has none) is handed to its parameter in turn.
+        std::map<int, ConnectedChild> connectedChildren (const juce::ValueTree& saved, TemplateProcessor& fresh)
+        {
+            std::map<juce::String, std::pair<int, float>> connected;
+
+            for (int i = 0; i < saved.getNumChildren(); ++i)
+            {
+                const auto id = saved.getChild (i)[idProperty].toString();
+
+                if (auto* parameter = fresh.apvts.getParameter (id))
+                {
+                    const auto current = connected.count (id) != 0 ? connected[id].second
+                                                                   : fresh.apvts.getRawParameterValue (id)->load();
+                    const auto defaultValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
+                    const auto value = (float) saved.getChild (i).getProperty (valueProperty, defaultValue);
+                    connected[id] = { i, valueAfterRestore (*parameter, value, current) };
+                }
+            }
+
+            std::map<int, ConnectedChild> children;
+
+            for (const auto& [id, child] : connected)
+                children[child.first] = { id, child.second };
+
+            return children;
+        }
+
+        // What differs between the saved state and the one restored from it beyond what the framework's
+        // arithmetic does to the parameters: empty when nothing. A parameter must hold its expected value, and
+        // so must its child where it has one (as text or as a number); a child that had a value keeps one.
+        // Every other property and child must be equal.
+        juce::String restoreDifference (const juce::ValueTree& saved,
+                                        const juce::ValueTree& restoredState,
+                                        TemplateProcessor& restored,
+                                        const std::map<int, ConnectedChild>& connected)
+        {
+            auto actual = restoredState.createCopy();
+            auto expected = saved.createCopy();
+
+            if (actual.getNumChildren() == expected.getNumChildren())
+            {
+                for (const auto& [index, child] : connected)
+                {
+                    auto actualChild = actual.getChild (index);
+                    auto expectedChild = expected.getChild (index);
+                    const auto parameterValue = restored.apvts.getRawParameterValue (child.parameterId)->load();
+                    const bool childValueKept = actualChild.hasProperty (valueProperty)
+                                                    ? (float) actualChild[valueProperty] == child.restoredValue
+                                                    : ! expectedChild.hasProperty (valueProperty);
+
+                    if (parameterValue != child.restoredValue || ! childValueKept)
+                        return child.parameterId + " restored as " + juce::String (parameterValue, 17) + " instead of "
+                               + juce::String (child.restoredValue, 17);
+
+                    actualChild.removeProperty (valueProperty, nullptr);
+                    expectedChild.removeProperty (valueProperty, nullptr);
+                }
+            }
+
+            return actual.isEquivalentTo (expected) ? juce::String() : juce::String ("the tree differs");
         }
 
         void pointUserFoldersAt (const std::filesystem::path& home)
@@ -134,17 +221,18 @@ namespace FuzzSupport
 
     void checkStateRoundTrip (TemplateProcessor& processor)
     {
+        const auto before = processor.apvts.copyState();
         juce::MemoryBlock saved;
         processor.getStateInformation (saved);
 
         TemplateProcessor restored;
+        const auto connected = connectedChildren (before, restored);
         restored.setStateInformation (saved.getData(), (int) saved.getSize());
-
-        const auto before = processor.apvts.copyState();
         const auto after = restored.apvts.copyState();
 
-        if (! after.isEquivalentTo (before))
-            fail ("a saved state restored differently:\n" + before.toXmlString() + "\nbecame\n" + after.toXmlString());
+        if (const auto difference = restoreDifference (before, after, restored, connected); difference.isNotEmpty())
+            fail ("a saved state restored differently (" + difference + "):\n" + before.toXmlString() + "\nbecame\n"
+                  + after.toXmlString());
     }
 
     void checkRestoredProcessor (TemplateProcessor& processor)

@@ -32,8 +32,9 @@ namespace FuzzSupport
         inside the output limit. */
     void checkProcessing (TemplateProcessor& processor);
 
-    /** Checks that the processor's state comes back unchanged through getStateInformation and a restore into
-        another processor. */
+    /** Checks that the processor's state comes back through getStateInformation and a restore into another
+        processor as the framework promises: every parameter's value as the parameter's range makes it of the
+        saved one (convertFrom0to1 (convertTo0to1 (saved)) in single precision), everything else unchanged. */
     void checkStateRoundTrip (TemplateProcessor& processor);
 
     /** Prints what went wrong and aborts, so that libFuzzer keeps the input that led here. */

@@ -52,6 +52,52 @@ namespace
         std::fprintf (stderr, "cannot write %s\n", file.getFullPathName().toRawUTF8());
         return false;
     }
+
+    // The block as the state-block fuzzer's seed, and its XML text (after the magic number and the length,
+    // without the terminating zero) as the state-text fuzzer's.
+    bool writeStateBlock (const juce::File& corpus, const char* name, const juce::MemoryBlock& block)
+    {
+        const auto* bytes = static_cast<const char*> (block.getData());
+        return write (corpus.getChildFile ("state_block").getChildFile (name), block.getData(), block.getSize())
+               && write (corpus.getChildFile ("state_xml").getChildFile (name), bytes + 8, block.getSize() - 9);
+    }
+
+    // A parameter value as text that the framework does not write itself, in an otherwise default state.
+    struct ValueText
+    {
+        const char* name;
+        const char* parameterId;
+        const char* text;
+    };
+
+    // On its skewed range this value moves by a float step at its first restore and again at the second.
+    constexpr ValueText valueTexts[] = {
+        { "vantrel-between-float-steps", "VANTREL", "0.0706238418" },
+    };
+
+    // The state as a preset file in the framework's default text format (as the preset bar's save writes
+    // one) and as a host state block.
+    bool writeWithValueText (const juce::File& corpus, const ValueText& valueText)
+    {
+        TemplateProcessor processor;
+        auto state = processor.apvts.copyState();
+        state.getChildWithProperty ("id", valueText.parameterId).setProperty ("value", valueText.text, nullptr);
+        const auto xml = state.createXml();
+
+        const auto presetFile =
+            corpus.getChildFile ("preset_file").getChildFile (juce::String (valueText.name) + ".zor");
+        presetFile.getParentDirectory().createDirectory();
+
+        if (! xml->writeTo (presetFile))
+        {
+            std::fprintf (stderr, "cannot write %s\n", presetFile.getFullPathName().toRawUTF8());
+            return false;
+        }
+
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*xml, block);
+        return writeStateBlock (corpus, valueText.name, block);
+    }
 } // namespace
 
 int main (int argc, char** argv)
@@ -79,14 +125,11 @@ int main (int argc, char** argv)
 
         juce::MemoryBlock block;
         processor.getStateInformation (block);
-        allWritten &=
-            write (corpus.getChildFile ("state_block").getChildFile (setting.name), block.getData(), block.getSize());
-
-        // The XML text of the block: after the magic number and the length, without the terminating zero.
-        const auto* bytes = static_cast<const char*> (block.getData());
-        allWritten &=
-            write (corpus.getChildFile ("state_xml").getChildFile (setting.name), bytes + 8, block.getSize() - 9);
+        allWritten &= writeStateBlock (corpus, setting.name, block);
     }
+
+    for (const auto& text : valueTexts)
+        allWritten &= writeWithValueText (corpus, text);
 
     return allWritten ? 0 : 1;
 }
