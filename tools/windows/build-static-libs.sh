@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds static MinGW-w64 libraries of libpng and libjpeg(-turbo) from Debian's own source packages, for the
 # Windows cross build (Debian's JUCE uses the system's image libraries, and Debian has no MinGW builds of them),
-# and GoogleTest from the sources that Debian's googletest package installs, for the tests run under Wine.
+# expat from its source package for the plug-in's check of state text, and GoogleTest from the sources that
+# Debian's googletest package installs, for the tests run under Wine.
 #
 #   tools/windows/build-static-libs.sh <prefix>
 #
@@ -145,12 +146,29 @@ cmake -S "$png_src" -B "$work/build-png" "${cmake_common[@]}" \
 cmake --build "$work/build-png" -j "$jobs" --target install >> "$work/build-png.log" 2>&1 \
     || { cat "$work/build-png.log"; exit 1; }
 
+# ---- expat, static (its users then need XML_STATIC); the library lies in a subfolder of the source ----
+
+expat_src="$(fetch_source expat)"
+cmake -S "$expat_src/expat" -B "$work/build-expat" "${cmake_common[@]}" \
+    -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF \
+    -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF \
+    > "$work/build-expat.log" 2>&1 || { cat "$work/build-expat.log"; exit 1; }
+
+# Debian's patches test "#if XML_DTD == 1", as its autotools build defines it; the CMake build's
+# configuration header defines XML_DTD empty.
+sed -i -E 's/^#define XML_DTD$/#define XML_DTD 1/' "$work/build-expat/expat_config.h"
+grep -q '^#define XML_DTD 1$' "$work/build-expat/expat_config.h" \
+    || { echo "error: expat_config.h does not define XML_DTD" >&2; exit 1; }
+cmake --build "$work/build-expat" -j "$jobs" --target install >> "$work/build-expat.log" 2>&1 \
+    || { cat "$work/build-expat.log"; exit 1; }
+
 wait "$googletest_job" || { cat "$work/build-googletest.log"; exit 1; }
 
 {
     echo "$stamp_key"
     echo "libjpeg-turbo $(cat "$work/src-libjpeg-turbo/version")"
     echo "libpng1.6 $(cat "$work/src-libpng1.6/version")"
+    echo "expat $(cat "$work/src-expat/version")"
     echo "googletest $(dpkg-query -W -f='${Version}' googletest 2>/dev/null || echo unknown)"
 } > "$stamp"
 echo "Static Windows libraries built in $prefix:"
