@@ -7,10 +7,12 @@
 #include "HostedPlugin.h"
 #include "helpers/TemporaryHome.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <malloc.h>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -417,6 +419,50 @@ TEST_F (HostedEditorOnDisplay, TheNextButtonLoadsTheNextPresetFile)
     EXPECT_TRUE (runUntil ([&] { return std::abs (hostValue ("Volume") - 0.25f) < 1.0e-6f; }))
         << "Second not loaded: " << hostValue ("Volume");
     grabScreen ("hosted-editor-second-preset");
+}
+
+// Presets written by hand: well-formed XML beyond what the plug-in writes itself. Each sets its own volume, so
+// stepping through the whole list with the next button shows every one of them loaded.
+TEST_F (HostedEditorOnDisplay, TheNextButtonLoadsHandWrittenPresets)
+{
+    struct HandWritten
+    {
+        const char* name;
+        const char* text;
+        float hostVolume; // the normalised value of the file's VOLUME
+    };
+
+    const HandWritten handWritten[] = {
+        { "Comment",
+          "<valuetree>\n  <!-- pads & strings -->\n  <PARAM id=\"VOLUME\" value=\"-0.8\"/>\n</valuetree>\n",
+          0.1f },
+        { "Doctype", "<!DOCTYPE valuetree>\n<valuetree><PARAM id=\"VOLUME\" value=\"-0.4\"/></valuetree>\n", 0.3f },
+        { "After", "<valuetree><PARAM id=\"VOLUME\" value=\"0.2\"/></valuetree>\n<!-- <?xml ?> -->\n", 0.6f },
+        { "Cdata", "<valuetree><![CDATA[ a & b < c ]]><PARAM id=\"VOLUME\" value=\"0.4\"/></valuetree>\n", 0.7f },
+    };
+
+    const auto folder = home.music().getChildFile ("Zorvi/Ombrix/Vantrel/PluginPresets/By hand");
+    ASSERT_TRUE (folder.createDirectory());
+
+    for (const auto& preset : handWritten)
+        ASSERT_TRUE (folder.getChildFile (juce::String (preset.name) + ".zor").replaceWithText (preset.text));
+
+    // The two presets of the fixture and the four above, each once: every click loads a new volume.
+    std::vector<float> loaded;
+
+    for (int click = 0; click < 6; ++click)
+    {
+        const auto before = hostValue ("Volume");
+        ASSERT_TRUE (clickAt (nextButton.getCentre()));
+        runUntil ([&] { return hostValue ("Volume") != before; });
+        loaded.push_back (hostValue ("Volume"));
+    }
+
+    for (const auto& preset : handWritten)
+        EXPECT_TRUE (std::any_of (loaded.begin(),
+                                  loaded.end(),
+                                  [&] (float value) { return std::abs (value - preset.hostVolume) < 1.0e-6f; }))
+            << preset.name << " was not loaded";
 }
 
 // A host keeps processing while the user opens and closes the window; every window shows and goes again while
