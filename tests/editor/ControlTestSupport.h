@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace ControlTesting
@@ -19,6 +20,23 @@ namespace ControlTesting
             return *child;
 
         throw std::logic_error (("no child of the expected type with the ID " + componentId).toStdString());
+    }
+
+    /** The first component below `parent` (at any depth, depth first) of the type the caller expects for which
+        `matches` holds, or null. */
+    template <typename ComponentType>
+    ComponentType* findDescendant (juce::Component& parent, const std::function<bool (ComponentType&)>& matches)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* typed = dynamic_cast<ComponentType*> (child); typed != nullptr && matches (*typed))
+                return typed;
+
+            if (auto* found = findDescendant (*child, matches))
+                return found;
+        }
+
+        return nullptr;
     }
 
     /** Counts the replacements of a state tree, as a preset load makes them (the tree is redirected). */

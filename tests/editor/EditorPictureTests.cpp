@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "ControlTestSupport.h"
 #include "EditorTestSupport.h"
 #include "PictureComparison.h"
 #include "editor/TemplateProcessorEditor.h"
+#include "helpers/ProcessorHarness.h"
 #include "helpers/TemporaryHome.h"
 #include "processor/ParameterIds.h"
-#include "processor/TemplateProcessor.h"
 
 namespace
 {
@@ -39,31 +40,10 @@ namespace
         { "ModeMenuOpen", 1260, 770, defaultMode, false, true },
     };
 
-    juce::Component* findById (juce::Component& parent, const juce::String& componentId)
-    {
-        for (auto* child : parent.getChildren())
-        {
-            if (child->getComponentID() == componentId)
-                return child;
-
-            if (auto* found = findById (*child, componentId))
-                return found;
-        }
-
-        return nullptr;
-    }
-
     // At scale 1 whatever the display's scale factor, and without the window ever reaching the screen.
     juce::Image paintAtUnitScale (juce::Component& component)
     {
         return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
-    }
-
-    void setParameter (TemplateProcessor& processor, const char* parameterId, float value)
-    {
-        auto* parameter = processor.apvts.getParameter (parameterId);
-        ASSERT_NE (parameter, nullptr) << parameterId;
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
 
     // A fresh processor in a temporary home (no presets), with the row's parameters set before the editor opens,
@@ -104,7 +84,9 @@ namespace
             been painted before, since the box's look sizes the menu from the box it last drew. */
         juce::Component* openModeMenu()
         {
-            auto* modeBox = dynamic_cast<juce::ComboBox*> (findById (*editor, "MODE.ID"));
+            auto* modeBox = ControlTesting::findDescendant<juce::ComboBox> (*editor, [] (auto& box) {
+                return box.getComponentID() == "MODE.ID";
+            });
 
             if (modeBox == nullptr)
                 return nullptr;

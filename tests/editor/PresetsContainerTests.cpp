@@ -13,11 +13,11 @@
 #include "processor/ParameterIds.h"
 #include "processor/TemplateProcessor.h"
 
-#include <functional>
 #include <map>
 #include <vector>
 
 using ControlTesting::childWithId;
+using ControlTesting::findDescendant;
 using ControlTesting::mouseEventOn;
 using EditorTestSupport::dispatchMessagesFor;
 
@@ -573,21 +573,6 @@ namespace
     juce::FileChooserDialogBox* openSaveDialog()
     {
         return dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
-    }
-
-    template <typename ComponentType>
-    ComponentType* findDescendant (juce::Component& parent, const std::function<bool (ComponentType&)>& matches)
-    {
-        for (auto* child : parent.getChildren())
-        {
-            if (auto* typed = dynamic_cast<ComponentType*> (child); typed != nullptr && matches (*typed))
-                return typed;
-
-            if (auto* found = findDescendant (*child, matches))
-                return found;
-        }
-
-        return nullptr;
     }
 
     // As a user saves: the save button, a name typed into the dialog's file name box, the dialog's Save button.
