@@ -132,13 +132,16 @@ namespace Halvoran
 
         fillSubMenu (loosePresetsTitle, presetManager->listLoosePresets(), nextItemId);
 
-        // The menu's items count across the sub-menus in the order of listAllPresetNames, so an index into
-        // that list is the index of the menu item.
-        const auto names = presetManager->listAllPresetNames();
-        const auto current = names.indexOf (presetManager->currentPresetName());
-        presetList.setSelectedItemIndex (current, juce::sendNotificationAsync);
-
+        selectCurrentPreset (juce::sendNotificationAsync);
         repaint();
+    }
+
+    // The menu's items count across the sub-menus in the order of listAllPresetNames, so an index into that
+    // list is the index of the menu item.
+    void PresetsContainer::selectCurrentPreset (juce::NotificationType notification)
+    {
+        const auto names = presetManager->listAllPresetNames();
+        presetList.setSelectedItemIndex (names.indexOf (presetManager->currentPresetName()), notification);
     }
 
     void PresetsContainer::fillSubMenu (const juce::String& title, const juce::StringArray& names, int& nextItemId)
@@ -182,11 +185,14 @@ namespace Halvoran
         return chosenFile.withFileExtension (presetExtension);
     }
 
-    // Next selects without a notification: the step has already loaded the preset.
+    // Next selects without a notification: the step has already loaded the preset. When no preset loads, the
+    // list keeps what it shows.
     void PresetsContainer::nextButtonClicked()
     {
         const auto index = presetManager->stepToNextPreset();
-        presetList.setSelectedItemIndex (index, juce::dontSendNotification);
+
+        if (index != Service::PresetManager::noPresetLoaded)
+            presetList.setSelectedItemIndex (index, juce::dontSendNotification);
     }
 
     // Previous selects with a synchronous notification, which closes the gate at once; while the gate is
@@ -194,7 +200,9 @@ namespace Halvoran
     void PresetsContainer::previousButtonClicked()
     {
         const auto index = presetManager->stepToPreviousPreset();
-        presetList.setSelectedItemIndex (index, juce::sendNotificationSync);
+
+        if (index != Service::PresetManager::noPresetLoaded)
+            presetList.setSelectedItemIndex (index, juce::sendNotificationSync);
     }
 
     void PresetsContainer::presetListChanged()
@@ -205,7 +213,12 @@ namespace Halvoran
             return;
         }
 
-        presetManager->loadByName (presetList.getItemText (presetList.getSelectedItemIndex()));
+        // A picked preset that does not load must not look loaded: the list goes back to the current one.
+        const auto picked = presetList.getItemText (presetList.getSelectedItemIndex());
+
+        if (! presetManager->loadByName (picked) && picked.isNotEmpty())
+            selectCurrentPreset (juce::dontSendNotification);
+
         repaint();
         userPicked = false;
     }

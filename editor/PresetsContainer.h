@@ -57,6 +57,7 @@ namespace Halvoran
                           int iconType);
         void setUpPresetList();
         void fillSubMenu (const juce::String& title, const juce::StringArray& names, int& nextItemId);
+        void selectCurrentPreset (juce::NotificationType notification);
         juce::String helpTextFor (const juce::String& componentId) const;
 
         void saveButtonClicked();

@@ -1,5 +1,6 @@
 #include "PresetManager.h"
 
+#include "PresetFileSearch.h"
 #include "UserFolders.h"
 #include "processor/ParameterIds.h"
 #include "processor/StateTree.h"
@@ -31,12 +32,6 @@ namespace Halvoran::Service
         juce::Array<juce::File> subFoldersOf (const juce::File& folder)
         {
             return folder.findChildFiles (juce::File::findDirectories, false, "*");
-        }
-
-        // Names are compared as the platform's file system compares them (without regard to case on Windows).
-        bool isSameFileName (const juce::String& a, const juce::String& b)
-        {
-            return juce::File::areFileNamesCaseSensitive() ? a == b : a.equalsIgnoreCase (b);
         }
 
         void createIfMissing (const juce::File& folder)
@@ -152,33 +147,35 @@ namespace Halvoran::Service
         recordCurrentPreset (target.getFileNameWithoutExtension());
     }
 
-    void PresetManager::loadByName (const juce::String& presetName)
+    bool PresetManager::loadByName (const juce::String& presetName)
     {
         const juce::MessageManagerLock messageManagerLock;
 
         if (presetName.isEmpty())
-            return;
+            return false;
 
         const auto file = findPresetFile (presetName);
 
         if (! file.existsAsFile())
-            return;
+            return false;
 
         const auto xml = StateXml::parseFile (file);
 
         if (xml == nullptr || ! holdsPluginState (*xml))
-            return;
+            return false;
 
         // The framework would reset a parameter that the file lacks to its default; it keeps its value instead.
         auto newState = juce::ValueTree::fromXml (*xml);
         StateTree::addMissingParameters (treeState, newState);
         treeState.replaceState (newState);
         recordCurrentPreset (file.getFileNameWithoutExtension());
+        return true;
     }
 
     int PresetManager::stepToNextPreset() { return stepBy (1); }
     int PresetManager::stepToPreviousPreset() { return stepBy (-1); }
 
+    // A damaged file must not stop the user from stepping past it, nor be shown as loaded.
     int PresetManager::stepBy (int offset)
     {
         const auto names = listAllPresetNames();
@@ -187,15 +184,22 @@ namespace Halvoran::Service
             return -1;
 
         // Counted from the first exact occurrence; a name not listed counts as -1.
-        auto index = names.indexOf (currentName.toString()) + offset;
+        auto index = names.indexOf (currentName.toString());
 
-        if (index > names.size() - 1)
-            index = 0;
-        else if (index < 0)
-            index = names.size() - 1;
+        for (int tried = 0; tried < names.size(); ++tried)
+        {
+            index += offset;
 
-        loadByName (names[index]);
-        return index;
+            if (index > names.size() - 1)
+                index = 0;
+            else if (index < 0)
+                index = names.size() - 1;
+
+            if (loadByName (names[index]))
+                return index;
+        }
+
+        return noPresetLoaded;
     }
 
     juce::ValueTree PresetManager::getPresetState()
@@ -216,9 +220,8 @@ namespace Halvoran::Service
         const auto fileName = presetName + "." + fileExtension;
 
         for (const auto& folder : { musicPresetFolder, documentsPresetFolder })
-            for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
-                if (isSameFileName (entry.getFile().getFileName(), fileName))
-                    return entry.getFile();
+            if (const auto found = PresetFileSearch::findFirst (folder, fileName); found != juce::File())
+                return found;
 
         return {};
     }

@@ -54,13 +54,17 @@ namespace Halvoran::Service
 
         /** Replaces the whole state with the preset file of that name (the music preset folder is searched
             before the documents one, both recursively), clears the undo history and makes the name the current
-            preset's. A missing, unreadable or malformed file, or one that holds no plug-in state, changes
-            nothing. Takes the message-manager lock for its whole run. */
-        void loadByName (const juce::String& presetName);
+            preset's, and returns true. A missing, unreadable or malformed file, or one that holds no plug-in
+            state, changes nothing and returns false. Takes the message-manager lock for its whole run. */
+        bool loadByName (const juce::String& presetName);
+
+        /** What a step returns when presets are listed but none of them loads. */
+        static constexpr int noPresetLoaded = -2;
 
         /** Loads the entry after (before) the current preset in listAllPresetNames, wrapping around at the ends,
             and returns its index; -1 when there are no presets. A current name that is not listed leads to the
-            first (last) entry. The index is returned even when the load fails. */
+            first (last) entry. An entry that does not load is skipped in the same direction, each entry tried
+            once at most; when none loads, nothing changes and noPresetLoaded is returned. */
         int stepToNextPreset();
         int stepToPreviousPreset();
 

@@ -1,14 +1,9 @@
 #include "UserFolders.h"
 
+#include "WindowsHeaders.h"
+
 #if JUCE_WINDOWS
-    #ifndef WIN32_LEAN_AND_MEAN
-        #define WIN32_LEAN_AND_MEAN
-    #endif
-    #ifndef NOMINMAX
-        #define NOMINMAX
-    #endif
     #include <shlobj.h>
-    #include <windows.h>
 #endif
 
 namespace

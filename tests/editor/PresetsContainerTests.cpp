@@ -445,6 +445,73 @@ namespace
         EXPECT_EQ (loads.count(), 0);
     }
 
+    // A damaged preset: a processing instruction inside the root element.
+    void writeUnreadablePreset (const juce::File& folder, const juce::String& name)
+    {
+        folder.createDirectory();
+        ASSERT_TRUE (folder.getChildFile (name + ".zor").replaceWithText ("<valuetree><?damaged?></valuetree>"));
+    }
+
+    TEST_F (PresetBarTest, StepsPastAPresetThatDoesNotLoadAndShowTheOneLoaded)
+    {
+        addPresets (presetSet(), { "Alpha", "Gamma" });
+        writeUnreadablePreset (presetSet(), "Beta");
+        openBar();
+        clickNext();
+        ASSERT_EQ (loadedPreset(), "Alpha");
+
+        clickNext();
+        EXPECT_EQ (loadedPreset(), "Gamma");
+        EXPECT_EQ (presetList().getText(), "Gamma");
+
+        clickPrevious();
+        EXPECT_EQ (loadedPreset(), "Alpha");
+        EXPECT_EQ (presetList().getText(), "Alpha");
+        EXPECT_EQ (processor->presetManager.currentPresetName(), "Alpha");
+    }
+
+    TEST_F (PresetBarTest, WhenNoPresetLoadsTheStepsChangeNothing)
+    {
+        addPresets (presetSet(), { "Alpha", "Beta" });
+        processor->presetManager.loadByName ("Alpha");
+        openBar();
+        dispatchMessagesFor (settleMilliseconds);
+        ASSERT_EQ (presetList().getText(), "Alpha");
+        writeUnreadablePreset (presetSet(), "Alpha");
+        writeUnreadablePreset (presetSet(), "Beta");
+        const auto stateBefore = processor->apvts.state.toXmlString();
+        const auto loadsBefore = loads.count();
+
+        clickNext();
+        pressPresetList();
+        clickPrevious();
+        dispatchMessagesFor (settleMilliseconds);
+
+        EXPECT_EQ (presetList().getText(), "Alpha");
+        EXPECT_EQ (processor->apvts.state.toXmlString(), stateBefore);
+        EXPECT_EQ (loads.count(), loadsBefore);
+    }
+
+    TEST_F (PresetBarTest, APickThatDoesNotLoadShowsTheCurrentPresetAgain)
+    {
+        addPresets (presetSet(), { "Alpha", "Gamma" });
+        writeUnreadablePreset (presetSet(), "Beta");
+        processor->presetManager.loadByName ("Alpha");
+        openBar();
+        dispatchMessagesFor (settleMilliseconds);
+        const auto stateBefore = processor->apvts.state.toXmlString();
+        const auto loadsBefore = loads.count();
+
+        pressPresetList();
+        pickFromMenu ("Beta");
+        dispatchMessagesFor (settleMilliseconds);
+
+        EXPECT_EQ (presetList().getText(), "Alpha");
+        EXPECT_EQ (processor->apvts.state.toXmlString(), stateBefore);
+        EXPECT_EQ (loads.count(), loadsBefore);
+        EXPECT_FALSE (arrowKeyLoads()) << "the gate is closed again";
+    }
+
     //==============================================================================
     // The save dialog's completion, called with the file that the dialog would return.
     TEST_F (PresetBarTest, SavingWhileAnEntryIsSelectedSelectsTheNewPresetWithoutLoadingIt)

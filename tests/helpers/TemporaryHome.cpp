@@ -17,8 +17,21 @@ namespace TestHelpers
     TemporaryFolder::~TemporaryFolder()
     {
         // A test may have left read-only entries behind; deleting must not follow links out of the folder.
-        folder.setReadOnly (false, true);
+        makeWritable (folder);
         folder.deleteRecursively (false);
+    }
+
+    // The framework's recursive setReadOnly follows links, out of the folder and round cycles.
+    void TemporaryFolder::makeWritable (const juce::File& entry)
+    {
+        entry.setReadOnly (false);
+
+        if (! entry.isDirectory())
+            return;
+
+        for (const auto& child : juce::RangedDirectoryIterator (entry, false, "*", juce::File::findFilesAndDirectories))
+            if (! child.getFile().isSymbolicLink())
+                makeWritable (child.getFile());
     }
 
     ScopedEnvironmentVariable::ScopedEnvironmentVariable (const char* variableName, const juce::String& value)

@@ -18,6 +18,8 @@ namespace TestHelpers
         const juce::File& getFolder() const noexcept { return folder; }
 
     private:
+        static void makeWritable (const juce::File& entry);
+
         juce::File folder;
 
         JUCE_DECLARE_NON_COPYABLE (TemporaryFolder)

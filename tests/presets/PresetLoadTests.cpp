@@ -147,6 +147,27 @@ namespace
                          other.apvts.getRawParameterValue (ParameterIds::vantrel)->load());
     }
 
+    // The search follows links to folders, but never back into a folder that it has been through: links to the
+    // preset folder itself or to a folder above it would make the walk endless.
+    TEST_F (PresetLoad, FollowsLinksToFoldersButNeverRoundACycle)
+    {
+        const auto elsewhere = temporaryHome.home().getChildFile ("Elsewhere");
+        writeFile (elsewhere.getChildFile ("Linked.zor"), presetWithVantrel ("0.61"));
+        writeFile (documentsPresets().getChildFile ("Pads/Documented.zor"), presetWithVantrel ("0.27"));
+        ASSERT_TRUE (musicPresets().createSymbolicLink (musicPresets().getChildFile ("Again"), false));
+        ASSERT_TRUE (juce::File::createSymbolicLink (musicPresets().getChildFile ("Here"), ".", false));
+        ASSERT_TRUE (juce::File::createSymbolicLink (musicPresets().getChildFile ("Up"), "..", false));
+        ASSERT_TRUE (elsewhere.createSymbolicLink (musicPresets().getChildFile ("Shared"), false));
+
+        presets().loadByName ("Linked");
+        EXPECT_FLOAT_EQ (parameterValue (ParameterIds::vantrel), 0.61f);
+        EXPECT_EQ (presets().currentPresetName(), juce::String ("Linked"));
+
+        presets().loadByName ("Documented");
+        EXPECT_FLOAT_EQ (parameterValue (ParameterIds::vantrel), 0.27f);
+        EXPECT_EQ (presets().currentPresetName(), juce::String ("Documented"));
+    }
+
     //==============================================================================
     // Every case starts from a state with a recorded preset, a moved parameter and an undo step; a load that
     // fails must leave all of it as it was.

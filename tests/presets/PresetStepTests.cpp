@@ -167,16 +167,38 @@ namespace
         EXPECT_TRUE (juce::approximatelyEqual (loaded, 0.1f) || juce::approximatelyEqual (loaded, 0.3f)) << loaded;
     }
 
-    TEST_F (PresetStep, AFailedLoadStillReturnsTheIndexAndKeepsTheCurrentPreset)
+    // A damaged file is stepped past in either direction, and the index returned is that of the preset loaded.
+    TEST_F (PresetStep, SkipsEntriesThatDoNotLoad)
     {
         writeFile (musicPresets().getChildFile ("Cat/A.zor"), presetWithVantrel ("0.1"));
         writeFile (musicPresets().getChildFile ("Cat/B.zor"), "not a preset");
         writeFile (musicPresets().getChildFile ("Cat/C.zor"), presetWithVantrel ("0.3"));
         presets().loadByName ("A");
 
-        EXPECT_EQ (presets().stepToNextPreset(), 1);
+        EXPECT_EQ (presets().stepToNextPreset(), 2);
+        EXPECT_EQ (presets().currentPresetName(), juce::String ("C"));
+        EXPECT_FLOAT_EQ (parameterValue (ParameterIds::vantrel), 0.3f);
+
+        EXPECT_EQ (presets().stepToPreviousPreset(), 0);
         EXPECT_EQ (presets().currentPresetName(), juce::String ("A"));
-        EXPECT_EQ (presets().stepToNextPreset(), 1);
         EXPECT_FLOAT_EQ (parameterValue (ParameterIds::vantrel), 0.1f);
+    }
+
+    TEST_F (PresetStep, WhenNoEntryLoadsNothingChanges)
+    {
+        writeFile (musicPresets().getChildFile ("Good.zor"), presetWithVantrel ("0.5"));
+        presets().loadByName ("Good");
+        changeParameterWithUndo (ParameterIds::mix, 0.42f);
+        // The loaded file is gone since: no entry loads any more, the current one included.
+        ASSERT_TRUE (musicPresets().getChildFile ("Good.zor").deleteFile());
+        writeFile (musicPresets().getChildFile ("Cat/Entity.zor"),
+                   "<!DOCTYPE valuetree [<!ENTITY e \"x\">]><valuetree/>");
+        writeFile (musicPresets().getChildFile ("Cat/Empty.zor"), "");
+        const auto before = snapshot();
+
+        EXPECT_EQ (presets().stepToNextPreset(), Halvoran::Service::PresetManager::noPresetLoaded);
+        EXPECT_TRUE (snapshot() == before);
+        EXPECT_EQ (presets().stepToPreviousPreset(), Halvoran::Service::PresetManager::noPresetLoaded);
+        EXPECT_TRUE (snapshot() == before);
     }
 } // namespace
