@@ -76,7 +76,7 @@ namespace StateXml
         // such reference that JUCE reads as a code point from U+0001 to U+10FFFF (at most eight hexadecimal or
         // twelve decimal digits) refers to a tab instead, with as many digits, so that every byte stays where
         // it was. JUCE's parser reads the original. A reference to 0 or beyond U+10FFFF stays as it is.
-        std::string withWrittenReferencesAllowed (std::string_view text)
+        std::string withForbiddenCharacterReferencesAsTabs (std::string_view text)
         {
             std::string checked (text);
 
@@ -206,7 +206,7 @@ namespace StateXml
 
         bool isSafeToParse (std::string_view utf8)
         {
-            const auto checked = withWrittenReferencesAllowed (utf8);
+            const auto checked = withForbiddenCharacterReferencesAsTabs (utf8);
             return ExpatGate (checked).allows();
         }
 
