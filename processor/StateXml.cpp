@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -45,6 +46,71 @@ namespace StateXml
             }
 
             return true;
+        }
+
+        // The characters that XML 1.0 allows, as text and as references.
+        bool isXmlCharacter (juce::int64 codePoint)
+        {
+            return codePoint == 0x9 || codePoint == 0xa || codePoint == 0xd
+                   || (codePoint >= 0x20 && codePoint <= 0xd7ff) || (codePoint >= 0xe000 && codePoint <= 0xfffd)
+                   || (codePoint >= 0x10000 && codePoint <= 0x10ffff);
+        }
+
+        int digitValue (char character, bool isHexadecimal)
+        {
+            if (character >= '0' && character <= '9')
+                return character - '0';
+
+            if (isHexadecimal && character >= 'a' && character <= 'f')
+                return character - 'a' + 10;
+
+            if (isHexadecimal && character >= 'A' && character <= 'F')
+                return character - 'A' + 10;
+
+            return -1;
+        }
+
+        // JUCE's writer spells a character that XML 1.0 cannot hold (a control character, U+FFFE, U+FFFF, a lone
+        // surrogate: all of which a preset's file name may hold) as a character reference, which expat refuses,
+        // while JUCE's reader reads it back as that character. In the copy of the text that expat checks, each
+        // such reference that JUCE reads as a code point from U+0001 to U+10FFFF (at most eight hexadecimal or
+        // twelve decimal digits) refers to a tab instead, with as many digits, so that every byte stays where
+        // it was. JUCE's parser reads the original. A reference to 0 or beyond U+10FFFF stays as it is.
+        std::string withForbiddenCharacterReferencesAsTabs (std::string_view text)
+        {
+            std::string checked (text);
+
+            for (auto at = checked.find ("&#"); at != std::string::npos; at = checked.find ("&#", at + 2))
+            {
+                const bool isHexadecimal = at + 2 < checked.size() && checked[at + 2] == 'x';
+                const auto firstDigit = at + (isHexadecimal ? 3 : 2);
+                const auto maximumDigits = isHexadecimal ? 8u : 12u;
+                juce::int64 codePoint = 0;
+                auto end = firstDigit;
+
+                for (; end < checked.size() && end - firstDigit <= maximumDigits; ++end)
+                {
+                    const auto digit = digitValue (checked[end], isHexadecimal);
+
+                    if (digit < 0)
+                        break;
+
+                    codePoint = codePoint * (isHexadecimal ? 16 : 10) + digit;
+                }
+
+                const auto numDigits = end - firstDigit;
+
+                if (numDigits == 0 || numDigits > maximumDigits || end == checked.size() || checked[end] != ';'
+                    || codePoint == 0 || codePoint > 0x10ffff || isXmlCharacter (codePoint))
+                    continue;
+
+                std::fill (checked.begin() + (std::ptrdiff_t) firstDigit,
+                           checked.begin() + (std::ptrdiff_t) end - 1,
+                           '0');
+                checked[end - 1] = '9';
+            }
+
+            return checked;
         }
 
         /** Decides with expat whether JUCE's parser may read a text: it must be well-formed XML (expat refuses
@@ -138,7 +204,11 @@ namespace StateXml
             static void XMLCALL endElement (void* userData, const XML_Char*) { --gateOf (userData).depth; }
         };
 
-        bool isSafeToParse (std::string_view utf8) { return ExpatGate (utf8).allows(); }
+        bool isSafeToParse (std::string_view utf8)
+        {
+            const auto checked = withForbiddenCharacterReferencesAsTabs (utf8);
+            return ExpatGate (checked).allows();
+        }
 
         bool isParameterId (const juce::String& id)
         {

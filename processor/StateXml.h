@@ -18,6 +18,13 @@
     reader takes. Other text counts as XML that is not well-formed, as does a document whose names JUCE's
     own elements do not allow.
 
+    One thing XML 1.0 refuses is let through: a character reference to a character that XML does not allow (a
+    control character other than tab, line feed and carriage return, U+FFFE, U+FFFF, a surrogate) whose
+    digits JUCE's reader reads as a code point from U+0001 to U+10FFFF, anywhere JUCE reads references. JUCE's
+    writer spells such characters so (a preset's name, taken from its file name, may hold them and travels in
+    every state saved after it), and JUCE's reader reads them back as those characters. References to 0 or
+    beyond U+10FFFF stay refused.
+
     The element that comes back holds no text content (a value tree cannot hold it), and a parameter's "value"
     that does not read as a finite single-precision number (or whose exponent would overflow JUCE's reader) is
     removed from it, so that the parameter takes its

@@ -6,8 +6,10 @@
 
 #include "HostedPlugin.h"
 #include "helpers/TemporaryHome.h"
+#include "helpers/UnusualPresetNames.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <malloc.h>
@@ -515,4 +517,156 @@ TEST_F (HostedEditorOnDisplay, OpeningAndClosingWhileTheHostProcessesKeepsTheAud
 
     // One window holds several hundred kilobytes of decoded pictures.
     EXPECT_LT (growth, 256 * 1024) << "bytes still allocated after 20 windows";
+}
+
+namespace
+{
+    // What a preset file of the unusual names' table sets, different for each entry and from every default: the
+    // host's normalised values, in the order of hostParameterNames.
+    const char* const hostParameterNames[] = { "Vantrel-Swirl", "Mix", "Sparkle", "Mode", "Volume", "Stereo" };
+    using HostValues = std::array<float, 6>;
+
+    HostValues hostValuesOfEntry (int index)
+    {
+        const auto i = (float) index;
+        const float modes[] = { 0.0f, 2.0f, 3.0f };
+        return {
+            0.05f + 0.1f * i, 0.1f + 0.05f * i, 1.0f, modes[index % 3] / 3.0f, 0.075f + 0.1f * i, 0.9f - 0.075f * i
+        };
+    }
+
+    // The same values as the state stores them (VANTREL's range is skewed by 0.5).
+    void writePresetOf (const juce::File& file, const HostValues& values)
+    {
+        const auto twoWay = [] (float normalised) {
+            return 2.0 * normalised - 1.0;
+        };
+        const std::pair<const char*, double> stored[] = { { "VANTREL", (double) values[0] * values[0] },
+                                                          { "MIX", values[1] },
+                                                          { "SPARKLE", values[2] },
+                                                          { "MODE", values[3] * 3.0 },
+                                                          { "VOLUME", twoWay (values[4]) },
+                                                          { "STEREO", twoWay (values[5]) } };
+        juce::XmlElement root ("valuetree");
+
+        for (const auto& [id, value] : stored)
+        {
+            auto* parameter = root.createNewChildElement ("PARAM");
+            parameter->setAttribute ("id", id);
+            parameter->setAttribute ("value", value);
+        }
+
+        ASSERT_TRUE (root.writeTo (file));
+    }
+
+    HostValues hostValuesOf (juce::AudioPluginInstance& instance)
+    {
+        HostValues values {};
+
+        for (size_t i = 0; i < values.size(); ++i)
+        {
+            auto* parameter = findParameter (instance, hostParameterNames[i]);
+            values[i] = parameter != nullptr ? parameter->getValue() : -1.0f;
+        }
+
+        return values;
+    }
+
+    bool isNear (const HostValues& a, const HostValues& b)
+    {
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::abs (a[i] - b[i]) > 1.0e-5f)
+                return false;
+
+        return true;
+    }
+
+    // The plug-in's own state inside the host's: JUCE's VST3 hosting keeps the component's state as base64 text,
+    // and the plug-in's binary XML block leads it.
+    std::unique_ptr<juce::XmlElement> pluginStateOf (juce::AudioPluginInstance& instance)
+    {
+        juce::MemoryBlock hostState;
+        instance.getStateInformation (hostState);
+        const auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+        const auto* component = host != nullptr ? host->getChildByName ("IComponent") : nullptr;
+        juce::MemoryBlock componentState;
+
+        if (component == nullptr || ! componentState.fromBase64Encoding (component->getAllSubText()))
+            return {};
+
+        return juce::AudioProcessor::getXmlFromBinary (componentState.getData(), (int) componentState.getSize());
+    }
+
+    juce::String currentPresetIn (juce::AudioPluginInstance& instance)
+    {
+        const auto state = pluginStateOf (instance);
+        const auto* presetState = state != nullptr ? state->getChildByName ("preset_state") : nullptr;
+        return presetState != nullptr ? presetState->getStringAttribute ("CurrentPreset", "<none>") : "<no state>";
+    }
+} // namespace
+
+// A preset's name lands in every state saved after it was loaded, spelled as JUCE's XML writer spells it: names
+// that XML 1.0 cannot hold as characters are written as character references. The state still restores in a new
+// instance, every parameter and the name with it.
+TEST_F (HostedEditorOnDisplay, StatesSavedAfterLoadingPresetsOfUnusualNamesRestoreInANewInstance)
+{
+    const auto names = TestHelpers::unusualPresetNames();
+    const auto folder = home.music().getChildFile ("Zorvi/Ombrix/Vantrel/PluginPresets/Names");
+    ASSERT_TRUE (folder.createDirectory());
+
+    for (size_t i = 0; i < names.size(); ++i)
+        ASSERT_NO_FATAL_FAILURE (
+            writePresetOf (folder.getChildFile (names[i].name + ".zor"), hostValuesOfEntry ((int) i)));
+
+    // The file system keeps each name byte for byte (a lone surrogate as its three-byte form), and JUCE reads
+    // it back as the same string.
+    juce::StringArray namesOnDisk;
+
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.zor"))
+        namesOnDisk.add (file.getFileNameWithoutExtension());
+
+    for (const auto& entry : names)
+        EXPECT_TRUE (namesOnDisk.contains (entry.name)) << entry.label << " does not read back from its file name";
+
+    // The fixture's two presets come first; the next button then loads each of the table's once.
+    std::vector<bool> restored (names.size(), false);
+
+    for (size_t click = 0; click < names.size() + 2; ++click)
+    {
+        const auto before = hostValuesOf (*plugin);
+        ASSERT_TRUE (clickAt (nextButton.getCentre()));
+        runUntil ([&] { return ! isNear (hostValuesOf (*plugin), before); });
+
+        for (size_t i = 0; i < names.size(); ++i)
+        {
+            const auto expected = hostValuesOfEntry ((int) i);
+
+            if (std::abs (hostValuesOf (*plugin)[4] - expected[4]) > 1.0e-5f)
+                continue;
+
+            SCOPED_TRACE (names[i].label);
+            ASSERT_TRUE (runUntil ([&] { return isNear (hostValuesOf (*plugin), expected); }))
+                << "the preset did not load in the hosted instance";
+            ASSERT_EQ (currentPresetIn (*plugin), names[i].name);
+
+            juce::MemoryBlock state;
+            plugin->getStateInformation (state);
+            juce::String error;
+            const auto fresh = loader.load (builtBundle(), 48000.0, 512, error);
+            ASSERT_NE (fresh, nullptr) << error;
+            fresh->setStateInformation (state.getData(), (int) state.getSize());
+
+            const auto values = hostValuesOf (*fresh);
+
+            for (size_t p = 0; p < values.size(); ++p)
+                EXPECT_NEAR (values[p], expected[p], 1.0e-5f) << hostParameterNames[p];
+
+            EXPECT_EQ (currentPresetIn (*fresh), names[i].name) << "the name did not come back";
+            restored[i] = isNear (values, expected) && currentPresetIn (*fresh) == names[i].name;
+            fresh->releaseResources();
+        }
+    }
+
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_TRUE (restored[i]) << names[i].label << ": not loaded, or its state did not restore";
 }

@@ -1,4 +1,5 @@
 #include "PresetManagerFixture.h"
+#include "helpers/UnusualPresetNames.h"
 #include "processor/ParameterIds.h"
 
 #include <unistd.h>
@@ -426,4 +427,55 @@ namespace
                            LiteralNameCase { "NameWithTheExtensionInIt", "Pad 1.zor", "Pad 1.zor" },
                            LiteralNameCase { "PlainName", "Pad 2", "Pad 2" }),
         [] (const auto& info) { return std::string (info.param.name); });
+
+    //==============================================================================
+    // Every preset saved while a preset is current carries that preset's name, spelled as JUCE's XML writer
+    // spells it: as character references where XML 1.0 cannot hold the characters. Such a file must load.
+    class PresetsSavedUnderUnusualNames
+        : public PresetManagerTest
+        , public ::testing::WithParamInterface<TestHelpers::UnusualPresetName>
+    {};
+
+    TEST_P (PresetsSavedUnderUnusualNames, LoadAndBecomeCurrent)
+    {
+        const auto& name = GetParam().name;
+        const std::pair<const char*, float> values[] = {
+            { ParameterIds::vantrel, 0.64f }, { ParameterIds::mix, 0.3f },     { ParameterIds::sparkle, 1.0f },
+            { ParameterIds::mode, 3.0f },     { ParameterIds::volume, -0.5f }, { ParameterIds::stereo, 0.25f }
+        };
+        writeFile (musicPresets().getChildFile ("Odd/" + name + ".zor"),
+                   presetText ({ { ParameterIds::vantrel, "0.64" },
+                                 { ParameterIds::mix, "0.3" },
+                                 { ParameterIds::sparkle, "1" },
+                                 { ParameterIds::mode, "3" },
+                                 { ParameterIds::volume, "-0.5" },
+                                 { ParameterIds::stereo, "0.25" } }));
+        presets().loadByName (name);
+        ASSERT_EQ (presets().currentPresetName(), name);
+
+        const auto saved = musicPresets().getChildFile ("Kept.zor");
+        presets().saveToFile (saved);
+        const auto savedXml = juce::XmlDocument::parse (saved);
+        ASSERT_NE (savedXml, nullptr);
+        ASSERT_EQ (savedXml->getChildByName (StateIds::presetState)->getStringAttribute (StateIds::currentPreset), name)
+            << "the saved preset carries the name of the one loaded before";
+
+        for (const auto& [id, value] : values)
+        {
+            auto* parameter = processor->apvts.getParameter (id);
+            parameter->setValueNotifyingHost (parameter->getDefaultValue());
+        }
+
+        presets().loadByName ("Kept");
+
+        for (const auto& [id, value] : values)
+            EXPECT_FLOAT_EQ (parameterValue (id), value) << id;
+
+        EXPECT_EQ (presets().currentPresetName(), juce::String ("Kept"));
+    }
+
+    INSTANTIATE_TEST_SUITE_P (PresetLoad,
+                              PresetsSavedUnderUnusualNames,
+                              ::testing::ValuesIn (TestHelpers::unusualPresetNames()),
+                              [] (const auto& info) { return std::string (info.param.label); });
 } // namespace

@@ -165,12 +165,60 @@ namespace
                 [] (const juce::String& mix) {
                     return stateWithMix (mix, "loose<n>text &amp; more</n>\n  ").replace ("<PARAM", "\n loose <PARAM");
                 } },
+            // XML 1.0 allows no control character but tab, line feed and carriage return, no U+FFFE, U+FFFF or
+            // surrogate, not even as a reference; JUCE's writer spells them so all the same.
+            LegalText { "ReferenceToAControlCharacter",
+                        0.41f,
+                        [] (const juce::String& mix) {
+                            return stateWithMix (mix, "<n v=\"&#1;\"/>");
+                        } },
+            LegalText { "ReferencesToCharactersXmlForbids",
+                        0.42f,
+                        [] (const juce::String& mix) {
+                            return stateWithMix (mix,
+                                                 "<note v=\"&#1;&#31;&#x1F;&#x1b;&#65534;&#xFFFF;&#55296;&#xdbff;"
+                                                 "&#xDC00;&#57343;\" w=\"&#127;&#x10FFFF;\"/>");
+                        } },
+            LegalText { "ReferencesToCharactersXmlForbidsInText",
+                        0.43f,
+                        [] (const juce::String& mix) {
+                            return stateWithMix (mix, "<note>a&#1;b&#x1f;&#65535;<i/>&#xD800;</note>&#8;");
+                        } },
+            LegalText { "ReferencesToCharactersXmlForbidsWithAllTheDigitsJuceReads",
+                        0.44f,
+                        [] (const juce::String& mix) {
+                            return stateWithMix (mix, "<note v=\"&#000000000001;&#x0000FFFE;\">&#000000055296;</note>");
+                        } },
             LegalText { "NestedToTheDepthLimit",
                         0.39f,
                         [] (const juce::String& mix) {
                             return stateWithMix (mix, nested (StateXml::maximumDepth - 1));
                         } }),
         [] (const auto& info) { return std::string (info.param.name); });
+
+    // The references that JUCE's writer gives the characters XML forbids read back as those characters (not as the
+    // tabs that expat is shown in their place), and a state holding them saves and restores as it was.
+    TEST_F (StateTextTest, ReferencesToCharactersXmlForbidsReadAsTheCharacters)
+    {
+        const auto block =
+            stateBlock (utf8 (stateWithMix ("0.2", "<note v=\"A&#1;B&#x1F;&#65534;&#xffff;&#55296;\"/>")));
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+
+        juce::String expected ("A");
+
+        for (const auto character : { 0x01, (int) 'B', 0x1f, 0xfffe, 0xffff, 0xd800 })
+            expected += juce::String::charToString ((juce::juce_wchar) character);
+
+        EXPECT_EQ (processor.apvts.state.getChildWithName ("note")["v"].toString(), expected);
+
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+        TemplateProcessor restored;
+        restored.setStateInformation (saved.getData(), (int) saved.getSize());
+
+        EXPECT_EQ (restored.apvts.state.getChildWithName ("note")["v"].toString(), expected);
+        EXPECT_FLOAT_EQ (restored.apvts.getRawParameterValue ("MIX")->load(), 0.2f);
+    }
 
     //==============================================================================
     // Text that is not well-formed or that JUCE's parser does not read safely: it must change nothing, as a
@@ -270,9 +318,17 @@ namespace
             // JUCE reads the five named references in any case; XML knows them in lower case only.
             refusedText ("NamedReferenceInUpperCase", stateWithMix ("0.2", "<n v=\"&AMP;\"/>")),
             refusedText ("UndeclaredEntity", stateWithMix ("0.2", "<n v=\"&pad;\"/>")),
-            // XML 1.0 allows no control character but tab, line feed and carriage return, not even as a
-            // reference, although JUCE's writer escapes the others so.
-            refusedText ("ReferenceToAControlCharacter", stateWithMix ("0.2", "<n v=\"&#1;\"/>")),
+            // JUCE's reader writes nothing for a reference to 0, and cuts a code point beyond 32 bits.
+            refusedText ("ReferenceToZero", stateWithMix ("0.2", "<n v=\"&#0;\"/>")),
+            refusedText ("HexadecimalReferenceToZero", stateWithMix ("0.2", "<n v=\"&#x00;\"/>")),
+            refusedText ("ReferenceToZeroInText", stateWithMix ("0.2", "<n>&#000;</n>")),
+            refusedText ("ReferenceBeyondUnicode", stateWithMix ("0.2", "<n v=\"&#1114112;\"/>")),
+            refusedText ("HexadecimalReferenceBeyondUnicode", stateWithMix ("0.2", "<n v=\"&#x110000;\"/>")),
+            refusedText ("ReferenceBeyondUnicodeInText", stateWithMix ("0.2", "<n>&#x110000;</n>")),
+            refusedText ("ReferenceThatJuceCutsToAControlCharacter", stateWithMix ("0.2", "<n v=\"&#4294967297;\"/>")),
+            refusedText ("ControlCharacterReferenceLongerThanJuceReadsInText",
+                         stateWithMix ("0.2", "<n>&#0000000000001;</n>")),
+            refusedText ("UpperCaseHexadecimalMarker", stateWithMix ("0.2", "<n v=\"&#X41;\"/>")),
             refusedText ("EntityThatRefersToItself",
                          declaration + "<!DOCTYPE valuetree [<!ENTITY a \"x&a;\">]>"
                              + "<valuetree><PARAM id=\"MIX\" value=\"0.2\"/><n v=\"&a;\"/></valuetree>"),
