@@ -115,8 +115,17 @@ void renderInPlace (juce::AudioPluginInstance& instance, juce::AudioBuffer<float
 
 bool readWav (const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate, juce::String& errorMessage)
 {
+    // JUCE's WAV reader takes the stream as given: a null one, for a file that cannot be opened, crashes it.
+    if (! file.exists())
+    {
+        errorMessage = "Cannot read " + file.getFullPathName() + ": there is no such file";
+        return false;
+    }
+
     juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (file.createInputStream().release(), true));
+    auto stream = file.createInputStream();
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        stream == nullptr ? nullptr : format.createReaderFor (stream.release(), true));
 
     if (reader == nullptr)
     {
@@ -127,6 +136,14 @@ bool readWav (const juce::File& file, juce::AudioBuffer<float>& buffer, double& 
     if (reader->lengthInSamples > std::numeric_limits<int>::max() || reader->numChannels == 0)
     {
         errorMessage = file.getFullPathName() + " is empty or too long";
+        return false;
+    }
+
+    // The plug-in is stereo; other channels would be dropped without a word.
+    if (reader->numChannels > 2)
+    {
+        errorMessage = "Cannot process " + file.getFullPathName() + ": it has " + juce::String (reader->numChannels)
+                       + " channels, and the input must be mono or stereo";
         return false;
     }
 
@@ -141,26 +158,54 @@ bool readWav (const juce::File& file, juce::AudioBuffer<float>& buffer, double& 
     return true;
 }
 
+namespace
+{
+    bool writeWavTo (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate)
+    {
+        auto stream = file.createOutputStream();
+
+        if (stream == nullptr)
+            return false;
+
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            format.createWriterFor (stream.get(), sampleRate, (unsigned int) buffer.getNumChannels(), 32, {}, 0));
+
+        if (writer == nullptr)
+            return false;
+
+        stream.release(); // now owned by the writer
+        return writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+    }
+} // namespace
+
+bool checkCanCreate (const juce::File& file, juce::String& errorMessage)
+{
+    const auto folder = file.getParentDirectory();
+    const auto cannotWrite = "Cannot write " + file.getFullPathName() + ": ";
+
+    if (file.isDirectory())
+        errorMessage = cannotWrite + "it is a folder";
+    else if (! folder.isDirectory())
+        errorMessage = cannotWrite + "there is no folder " + folder.getFullPathName();
+    else if (! folder.hasWriteAccess())
+        errorMessage = cannotWrite + "the folder " + folder.getFullPathName() + " is not writable";
+    else
+        return true;
+
+    return false;
+}
+
 bool writeWav (const juce::File& file,
                const juce::AudioBuffer<float>& buffer,
                double sampleRate,
                juce::String& errorMessage)
 {
-    file.deleteFile();
-    auto stream = file.createOutputStream();
-    std::unique_ptr<juce::AudioFormatWriter> writer;
+    // The samples go to a file beside the target that replaces it only once complete; on a failure the
+    // temporary file is deleted, so no partial file is left under the target's name.
+    const juce::TemporaryFile temporary (file);
 
-    if (stream != nullptr)
-    {
-        juce::WavAudioFormat format;
-        writer.reset (
-            format.createWriterFor (stream.get(), sampleRate, (unsigned int) buffer.getNumChannels(), 32, {}, 0));
-
-        if (writer != nullptr)
-            stream.release(); // now owned by the writer
-    }
-
-    if (writer == nullptr || ! writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples()))
+    if (! writeWavTo (temporary.getFile(), buffer, sampleRate) || ! temporary.overwriteTargetFileWithTemporary())
     {
         errorMessage = "Cannot write " + file.getFullPathName();
         return false;

@@ -6,6 +6,7 @@
 #include "OfflineRenderer.h"
 #include "PluginLoader.h"
 #include "PluginReport.h"
+#include "SavedState.h"
 
 namespace
 {
@@ -31,12 +32,12 @@ namespace
                "  --plugin PATH        the .vst3 bundle (default: "
             << PluginLoader::defaultInstalledBundle().getFullPathName()
             << ")\n"
-               "  --input FILE.wav     audio to process (default: the built-in test signal)\n"
+               "  --input FILE.wav     mono or stereo audio to process (default: the built-in test signal)\n"
                "  --output FILE.wav    where to write the result (default: vantrel-output.wav)\n"
                "  --set NAME=VALUE     set a parameter by name from its value text, e.g. --set Mode=Swirl --set Mix=0.5\n"
                "  --sample-rate HZ     rate of the built-in signal (default 48000)\n"
                "  --block-size N       samples per block (default 512)\n"
-               "  --load-state FILE    restore a saved plug-in state before rendering\n"
+               "  --load-state FILE    restore a plug-in state saved with --save-state before rendering\n"
                "  --save-state FILE    save the plug-in state after rendering\n"
                "  --editor SECONDS     show the plug-in's editor in a window for that long before rendering\n"
                "  --no-render          only print the plug-in's description\n";
@@ -124,13 +125,34 @@ namespace
         return true;
     }
 
+    /** Reads the input and the state to restore, and checks that the files to write can be created, so that a
+        file named wrongly fails before the plug-in loads and anything is rendered. */
+    bool readAndCheckFiles (const Options& options,
+                            juce::AudioBuffer<float>& audio,
+                            double& sampleRate,
+                            juce::MemoryBlock& state,
+                            juce::String& error)
+    {
+        if (options.input != juce::File() && ! readWav (options.input, audio, sampleRate, error))
+            return false;
+
+        if (options.loadState != juce::File() && ! SavedState::read (options.loadState, state, error))
+            return false;
+
+        if (options.render && ! checkCanCreate (options.output, error))
+            return false;
+
+        return options.saveState == juce::File() || checkCanCreate (options.saveState, error);
+    }
+
     int run (const Options& options)
     {
         juce::AudioBuffer<float> audio;
         auto sampleRate = options.sampleRate;
+        juce::MemoryBlock state;
         juce::String error;
 
-        if (options.input != juce::File() && ! readWav (options.input, audio, sampleRate, error))
+        if (! readAndCheckFiles (options, audio, sampleRate, state, error))
         {
             std::cerr << error << "\n";
             return 1;
@@ -145,16 +167,8 @@ namespace
             return 1;
         }
 
-        if (options.loadState != juce::File())
-        {
-            juce::MemoryBlock state;
-            if (! options.loadState.loadFileAsData (state))
-            {
-                std::cerr << "Cannot read " << options.loadState.getFullPathName() << "\n";
-                return 1;
-            }
+        if (! state.isEmpty())
             plugin->setStateInformation (state.getData(), (int) state.getSize());
-        }
 
         for (const auto& name : options.parameterOrder)
         {
@@ -187,9 +201,12 @@ namespace
             std::cout << "Input:  "
                       << (options.input == juce::File() ? "built-in test signal" : options.input.getFullPathName())
                       << ", " << inputLevels.describe() << "\n";
-            std::cout << "Output: " << options.output.getFullPathName() << ", " << outputLevels.describe() << "\n";
 
-            if (! writeWav (options.output, audio, sampleRate, error))
+            if (writeWav (options.output, audio, sampleRate, error))
+            {
+                std::cout << "Output: " << options.output.getFullPathName() << ", " << outputLevels.describe() << "\n";
+            }
+            else
             {
                 std::cerr << error << "\n";
                 result = 1;
