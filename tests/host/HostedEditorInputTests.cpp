@@ -28,6 +28,7 @@ namespace
     const juce::Rectangle<int> mixKnob { 942, panelTop + 208, 185, 191 };
     const juce::Rectangle<int> modeBox { 89, panelTop + 91, 293, 63 };
     const juce::Rectangle<int> titleArea { 467, panelTop + 62, 399, 60 };
+    const juce::Rectangle<int> previousButton { 1115, 13 + 21, 98, 57 };
     const juce::Rectangle<int> nextButton { 1115, 13 + 78, 98, 57 };
     const juce::Rectangle<int> footer { 0, 699, 1260, 71 };
     const juce::Point<int> panelBackground { 700, panelTop + 450 };
@@ -465,6 +466,46 @@ TEST_F (HostedEditorOnDisplay, TheNextButtonLoadsHandWrittenPresets)
                                   loaded.end(),
                                   [&] (float value) { return std::abs (value - preset.hostVolume) < 1.0e-6f; }))
             << preset.name << " was not loaded";
+}
+
+// A category of readable presets followed by two damaged ones (an entity declaration, an instruction inside the
+// root element): the buttons step past the damaged ones in both directions, and every click loads a preset.
+TEST_F (HostedEditorOnDisplay, TheButtonsStepPastPresetsThatDoNotLoad)
+{
+    const auto presets = home.music().getChildFile ("Zorvi/Ombrix/Vantrel/PluginPresets");
+    ASSERT_TRUE (presets.getChildFile ("Hosted").deleteRecursively()) << "the fixture's presets";
+    const auto folder = presets.getChildFile ("Stepping");
+    const float mixes[] = { 0.3f, 0.6f, 0.45f, 0.15f, 0.55f, 0.65f, 0.35f };
+
+    for (size_t i = 0; i < std::size (mixes); ++i)
+        writePreset (folder.getChildFile ("Preset " + juce::String (i + 1) + ".zor"), "MIX", mixes[i]);
+
+    ASSERT_TRUE (folder.getChildFile ("Preset 8.zor")
+                     .replaceWithText ("<!DOCTYPE valuetree [<!ENTITY e \"x\">]>"
+                                       "<valuetree><PARAM id=\"MIX\" value=\"0.9\"/></valuetree>"));
+    ASSERT_TRUE (folder.getChildFile ("Preset 9.zor")
+                     .replaceWithText ("<valuetree><?damaged?><PARAM id=\"MIX\" value=\"0.95\"/></valuetree>"));
+
+    const auto clickAndRead = [this] (const juce::Rectangle<int>& button) {
+        const auto before = hostValue ("Mix");
+        EXPECT_TRUE (clickAt (button.getCentre()));
+        runUntil ([&] { return hostValue ("Mix") != before; }, 3000);
+        return std::round (settledHostValue ("Mix") * 100.0f) / 100.0f;
+    };
+
+    std::vector<float> afterNext, afterPrevious;
+
+    for (int click = 0; click < 11; ++click)
+        afterNext.push_back (clickAndRead (nextButton));
+
+    for (int click = 0; click < 5; ++click)
+        afterPrevious.push_back (clickAndRead (previousButton));
+
+    EXPECT_EQ (afterNext,
+               (std::vector<float> { 0.3f, 0.6f, 0.45f, 0.15f, 0.55f, 0.65f, 0.35f, 0.3f, 0.6f, 0.45f, 0.15f }))
+        << "MIX after each click on next: " << ::testing::PrintToString (afterNext);
+    EXPECT_EQ (afterPrevious, (std::vector<float> { 0.45f, 0.6f, 0.3f, 0.35f, 0.65f }))
+        << "MIX after each click on previous: " << ::testing::PrintToString (afterPrevious);
 }
 
 // A host keeps processing while the user opens and closes the window; every window shows and goes again while
