@@ -29,23 +29,58 @@ namespace StateXml
             return zero == nullptr ? maximumLength : (size_t) (zero - text);
         }
 
-        // A character reference's digits as JUCE's reader takes them: at most eight hexadecimal or twelve
-        // decimal ones. It reads the digits after those (leading zeros, as XML allows) as text, so that the
-        // value would differ from the one the text spells. `startTag` is well-formed: every '&' begins a
-        // complete reference.
-        bool hasReferencesJuceReadsAlike (std::string_view startTag)
+        /** A character reference ("&#" or "&#x" and digits) as JUCE's reader reads it: at most eight hexadecimal
+            or twelve decimal digits, which it takes as a code point. It reads the digits after those (leading
+            zeros, as XML allows) as text, so that the value would differ from the one the text spells. */
+        struct CharacterReference
         {
-            for (auto at = startTag.find ("&#"); at != std::string_view::npos; at = startTag.find ("&#", at + 2))
+            CharacterReference (std::string_view text, size_t at)
+                : isHexadecimal (at + 2 < text.size() && text[at + 2] == 'x')
+                , firstDigit (at + (isHexadecimal ? 3 : 2))
+                , end (firstDigit)
             {
-                const bool isHexadecimal = at + 2 < startTag.size() && startTag[at + 2] == 'x';
-                const auto firstDigit = at + (isHexadecimal ? 3 : 2);
-                const auto numDigits = startTag.find (';', firstDigit) - firstDigit;
+                // One digit beyond what JUCE reads is enough to tell that it would not read them all.
+                for (; end < text.size() && numDigits() <= maximumDigits(); ++end)
+                {
+                    const auto digit =
+                        isHexadecimal
+                            ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) text[end])
+                            : (text[end] >= '0' && text[end] <= '9' ? text[end] - '0' : -1);
 
-                if (numDigits > (isHexadecimal ? 8u : 12u))
-                    return false;
+                    if (digit < 0)
+                        break;
+
+                    codePoint = codePoint * (isHexadecimal ? 16 : 10) + digit;
+                }
+
+                isComplete = numDigits() > 0 && end < text.size() && text[end] == ';';
             }
 
-            return true;
+            size_t maximumDigits() const { return isHexadecimal ? 8 : 12; }
+            size_t numDigits() const { return end - firstDigit; }
+            bool isReadAsWritten() const { return numDigits() <= maximumDigits(); }
+
+            bool isHexadecimal;
+            size_t firstDigit, end;
+            juce::int64 codePoint = 0;
+            bool isComplete = false;
+        };
+
+        template <typename Visitor>
+        void forEachCharacterReference (std::string_view text, Visitor&& visit)
+        {
+            for (auto at = text.find ("&#"); at != std::string_view::npos; at = text.find ("&#", at + 2))
+                visit (CharacterReference (text, at));
+        }
+
+        // `startTag` is well-formed: every '&' begins a complete reference.
+        bool hasReferencesJuceReadsAlike (std::string_view startTag)
+        {
+            bool readAlike = true;
+            forEachCharacterReference (startTag, [&readAlike] (const CharacterReference& reference) {
+                readAlike = readAlike && reference.isReadAsWritten();
+            });
+            return readAlike;
         }
 
         // The characters that XML 1.0 allows, as text and as references.
@@ -56,59 +91,26 @@ namespace StateXml
                    || (codePoint >= 0x10000 && codePoint <= 0x10ffff);
         }
 
-        int digitValue (char character, bool isHexadecimal)
-        {
-            if (character >= '0' && character <= '9')
-                return character - '0';
-
-            if (isHexadecimal && character >= 'a' && character <= 'f')
-                return character - 'a' + 10;
-
-            if (isHexadecimal && character >= 'A' && character <= 'F')
-                return character - 'A' + 10;
-
-            return -1;
-        }
-
         // JUCE's writer spells a character that XML 1.0 cannot hold (a control character, U+FFFE, U+FFFF, a lone
         // surrogate: all of which a preset's file name may hold) as a character reference, which expat refuses,
         // while JUCE's reader reads it back as that character. In the copy of the text that expat checks, each
-        // such reference that JUCE reads as a code point from U+0001 to U+10FFFF (at most eight hexadecimal or
-        // twelve decimal digits) refers to a tab instead, with as many digits, so that every byte stays where
-        // it was. JUCE's parser reads the original. A reference to 0 or beyond U+10FFFF stays as it is.
+        // such reference that JUCE reads as a code point from U+0001 to U+10FFFF refers to a tab instead, with as
+        // many digits, so that every byte stays where it was. JUCE's parser reads the original. A reference to 0
+        // or beyond U+10FFFF stays as it is.
         std::string withForbiddenCharacterReferencesAsTabs (std::string_view text)
         {
             std::string checked (text);
 
-            for (auto at = checked.find ("&#"); at != std::string::npos; at = checked.find ("&#", at + 2))
-            {
-                const bool isHexadecimal = at + 2 < checked.size() && checked[at + 2] == 'x';
-                const auto firstDigit = at + (isHexadecimal ? 3 : 2);
-                const auto maximumDigits = isHexadecimal ? 8u : 12u;
-                juce::int64 codePoint = 0;
-                auto end = firstDigit;
+            forEachCharacterReference (text, [&checked] (const CharacterReference& reference) {
+                if (! reference.isComplete || ! reference.isReadAsWritten() || reference.codePoint == 0
+                    || reference.codePoint > 0x10ffff || isXmlCharacter (reference.codePoint))
+                    return;
 
-                for (; end < checked.size() && end - firstDigit <= maximumDigits; ++end)
-                {
-                    const auto digit = digitValue (checked[end], isHexadecimal);
-
-                    if (digit < 0)
-                        break;
-
-                    codePoint = codePoint * (isHexadecimal ? 16 : 10) + digit;
-                }
-
-                const auto numDigits = end - firstDigit;
-
-                if (numDigits == 0 || numDigits > maximumDigits || end == checked.size() || checked[end] != ';'
-                    || codePoint == 0 || codePoint > 0x10ffff || isXmlCharacter (codePoint))
-                    continue;
-
-                std::fill (checked.begin() + (std::ptrdiff_t) firstDigit,
-                           checked.begin() + (std::ptrdiff_t) end - 1,
+                std::fill (checked.begin() + (std::ptrdiff_t) reference.firstDigit,
+                           checked.begin() + (std::ptrdiff_t) reference.end - 1,
                            '0');
-                checked[end - 1] = '9';
-            }
+                checked[reference.end - 1] = '9';
+            });
 
             return checked;
         }

@@ -150,14 +150,27 @@ namespace
     }
 
     /** A preset file with one parameter set; loading it moves only that parameter. */
-    void writePreset (const juce::File& file, const char* parameterId, double value)
+    using StoredValue = std::pair<const char*, double>;
+
+    /** A preset file with the given parameters set (values as the state stores them); the others keep theirs. */
+    void writePreset (const juce::File& file, std::initializer_list<StoredValue> values)
     {
         juce::XmlElement root ("valuetree");
-        auto* parameter = root.createNewChildElement ("PARAM");
-        parameter->setAttribute ("id", parameterId);
-        parameter->setAttribute ("value", value);
+
+        for (const auto& [id, value] : values)
+        {
+            auto* parameter = root.createNewChildElement ("PARAM");
+            parameter->setAttribute ("id", id);
+            parameter->setAttribute ("value", value);
+        }
+
         file.getParentDirectory().createDirectory();
         ASSERT_TRUE (root.writeTo (file));
+    }
+
+    void writePreset (const juce::File& file, const char* parameterId, double value)
+    {
+        writePreset (file, { { parameterId, value } });
     }
 
     class HostedEditorOnDisplay : public ::testing::Test
@@ -469,11 +482,16 @@ TEST_F (HostedEditorOnDisplay, TheNextButtonLoadsHandWrittenPresets)
 }
 
 // A category of readable presets followed by two damaged ones (an entity declaration, an instruction inside the
-// root element): the buttons step past the damaged ones in both directions, and every click loads a preset.
+// root element): the buttons step past the damaged ones in both directions, and every click loads a preset, also
+// with links in the preset folder that lead back to it.
 TEST_F (HostedEditorOnDisplay, TheButtonsStepPastPresetsThatDoNotLoad)
 {
     const auto presets = home.music().getChildFile ("Zorvi/Ombrix/Vantrel/PluginPresets");
     ASSERT_TRUE (presets.getChildFile ("Hosted").deleteRecursively()) << "the fixture's presets";
+    // Links back to the preset folder itself: each click's search for the file must still end. They hold no
+    // presets of their own, so the list stays the same.
+    ASSERT_TRUE (presets.createSymbolicLink (presets.getChildFile ("Again"), false));
+    ASSERT_TRUE (juce::File::createSymbolicLink (presets.getChildFile ("Here"), ".", false));
     const auto folder = presets.getChildFile ("Stepping");
     const float mixes[] = { 0.3f, 0.6f, 0.45f, 0.15f, 0.55f, 0.65f, 0.35f };
 
@@ -489,7 +507,8 @@ TEST_F (HostedEditorOnDisplay, TheButtonsStepPastPresetsThatDoNotLoad)
     const auto clickAndRead = [this] (const juce::Rectangle<int>& button) {
         const auto before = hostValue ("Mix");
         EXPECT_TRUE (clickAt (button.getCentre()));
-        runUntil ([&] { return hostValue ("Mix") != before; }, 3000);
+        // Every click loads another MIX; a busy machine may take a while to deliver it.
+        runUntil ([&] { return hostValue ("Mix") != before; });
         return std::round (settledHostValue ("Mix") * 100.0f) / 100.0f;
     };
 
@@ -582,22 +601,13 @@ namespace
         const auto twoWay = [] (float normalised) {
             return 2.0 * normalised - 1.0;
         };
-        const std::pair<const char*, double> stored[] = { { "VANTREL", (double) values[0] * values[0] },
-                                                          { "MIX", values[1] },
-                                                          { "SPARKLE", values[2] },
-                                                          { "MODE", values[3] * 3.0 },
-                                                          { "VOLUME", twoWay (values[4]) },
-                                                          { "STEREO", twoWay (values[5]) } };
-        juce::XmlElement root ("valuetree");
-
-        for (const auto& [id, value] : stored)
-        {
-            auto* parameter = root.createNewChildElement ("PARAM");
-            parameter->setAttribute ("id", id);
-            parameter->setAttribute ("value", value);
-        }
-
-        ASSERT_TRUE (root.writeTo (file));
+        writePreset (file,
+                     { { "VANTREL", (double) values[0] * values[0] },
+                       { "MIX", values[1] },
+                       { "SPARKLE", values[2] },
+                       { "MODE", values[3] * 3.0 },
+                       { "VOLUME", twoWay (values[4]) },
+                       { "STEREO", twoWay (values[5]) } });
     }
 
     HostValues hostValuesOf (juce::AudioPluginInstance& instance)
